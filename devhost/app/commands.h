@@ -1,0 +1,12 @@
+// The console program's commands. One that returns has succeeded; see Failure and UsageError.
+#pragma once
+
+#include "devhost/app/arguments.h"
+#include "devhost/app/client.h"
+
+namespace devhost {
+
+void ClassesCommand(const HostOptions& options, Arguments& arguments);
+void TourCommand(const HostOptions& options, Arguments& arguments);
+
+}  // namespace devhost

@@ -1,0 +1,95 @@
+// stashbay-host: the development host as a console program.
+#include <algorithm>
+
+#include "devhost/app/commands.h"
+#include "devhost/app/console.h"
+
+namespace devhost {
+namespace {
+
+enum ExitCode { kDone = 0, kFailed = 1, kBadUsage = 2 };
+
+struct Command {
+  LPCWSTR name;
+  LPCWSTR arguments;
+  LPCWSTR summary;
+  void (*run)(const HostOptions&, Arguments&);
+};
+
+constexpr Command kCommands[] = {
+    // clang-format off
+    {L"tour", L"", L"show and verify each feature once, in a home of its own", TourCommand},
+    {L"classes", L"", L"create and release each class of the DLL", ClassesCommand},
+    // clang-format on
+};
+
+constexpr wchar_t kOptionsHelp[] =
+    LR"(usage: ./run host [OPTIONS] COMMAND
+
+options:
+  --x86          run the 32-bit product (default: the 64-bit build)
+  --home DIR     group space, storage and resume records (default: build/home)
+  --user UIN     who is logged in: 10001 Alice (default), 10002 Bob, 10003 Carol, the group's owner
+  --rate BYTES   limit each transfer to so many bytes a second
+  --log          copy the plug-in's log to standard error
+  --help         this text
+
+commands:)";
+
+void PrintHelp() {
+  console::Line(kOptionsHelp);
+  for (const Command& command : kCommands) {
+    console::Line(CZQStringW::Format(
+        L"  %-30s %s", CZQStringW(command.name) + L" " + command.arguments, command.summary));
+  }
+}
+
+// Nothing when help was asked for.
+std::optional<HostOptions> TakeOptions(Arguments& arguments) {
+  HostOptions options{.home = ProgramFolder().parent_path().parent_path() / L"home"};
+  while (arguments.AtOption()) {
+    if (arguments.TakeFlag(L"--help")) return std::nullopt;
+    if (const auto home = arguments.TakeOption(L"--home")) {
+      options.home = CallersPath(*home);
+    } else if (const auto user = arguments.TakeNumberOption(L"--user", 1, MAXDWORD)) {
+      options.user = static_cast<DWORD>(*user);
+    } else if (const auto rate = arguments.TakeNumberOption(L"--rate", 1, MAXDWORD)) {
+      options.rate = *rate;
+    } else if (arguments.TakeFlag(L"--log")) {
+      options.echoLog = true;
+    } else {
+      throw UsageError{L"unknown option '" + arguments.Take(L"an option") + L"'"};
+    }
+  }
+  return options;
+}
+
+void Run(Arguments arguments) {
+  const auto options = TakeOptions(arguments);
+  if (!options) return PrintHelp();
+  const CZQStringW name = arguments.Take(L"a command");
+  const auto* command =
+      std::ranges::find_if(kCommands, [&](const Command& known) { return name == known.name; });
+  if (command == std::end(kCommands)) throw UsageError{L"unknown command '" + name + L"'"};
+  command->run(*options, arguments);
+  console::EndProgress();
+}
+
+}  // namespace
+}  // namespace devhost
+
+int wmain(int argc, wchar_t** argv) {
+  using namespace devhost;
+  try {
+    Run({argc, argv});
+    return kDone;
+  } catch (const UsageError& error) {
+    console::Error(error.message + L"; see ./run host --help");
+    return kBadUsage;
+  } catch (const Failure& failure) {
+    console::Error(failure.message);
+  } catch (const std::exception& error) {
+    console::Error(Util::Convert::Utf8ToWS(error.what()));
+  }
+  return kFailed;
+}

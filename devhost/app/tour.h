@@ -1,0 +1,16 @@
+// The steps of the tour. Each checks its own outcome with Require; they run in order, on one home.
+#pragma once
+
+#include "devhost/app/client.h"
+
+namespace devhost {
+
+struct Tour {
+  // Runs the client as that member.
+  void As(DWORD user, const std::function<void()>& work) const;
+
+  HostOptions options;
+  std::filesystem::path files;  // For the steps' own files.
+};
+
+}  // namespace devhost

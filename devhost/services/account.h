@@ -1,0 +1,40 @@
+// The logged-in user: status, login values, and what the server has configured.
+#pragma once
+
+#include <set>
+
+#include "devhost/host.h"
+#include "host/account.h"
+#include "host/bag.h"
+
+namespace devhost {
+
+class HOST_API Account : public Service<IZQLoginInfo, IZQServerConfig> {
+ public:
+  static constexpr char kSignatureKey[] = "buf32ByteValueAddedSignature";
+  static constexpr char kSessionKey[] = "bufKeyrin2SKey";
+
+  Account();
+
+  bool IsOnline() const { return m_online; }
+  // Tells the status extensions.
+  void SetOnline(bool online);
+
+  // Made afresh for each run, and known to the log as secrets.
+  std::string LoginValue(const std::string& key) const { return m_loginValues.at(key); }
+
+  std::map<DWORD, Bag> serverConfig;
+  std::set<DWORD> controlBits;
+
+  STDMETHODIMP GetBuffer(LPCSTR key, IZQBuffer** value) override;
+  STDMETHODIMP GetConfigData(DWORD item, IZQData** data) override;
+
+ private:
+  bool m_online = true;
+  std::map<std::string, std::string> m_loginValues;
+};
+
+// A configuration item of the usual shape: an "Item" list of {"id", "value"}.
+HOST_API Bag MakeSwitches(const std::map<CZQStringW, CZQStringW>& values);
+
+}  // namespace devhost

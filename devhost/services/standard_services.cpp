@@ -1,0 +1,24 @@
+#include "devhost/services/standard_services.h"
+
+#include "devhost/services/account.h"
+#include "devhost/services/chats.h"
+#include "devhost/services/dialogs.h"
+#include "devhost/services/groups.h"
+#include "devhost/services/installer.h"
+#include "devhost/services/reports.h"
+#include "devhost/ui/desktop.h"
+
+namespace devhost {
+
+// They are stopped, and later destroyed, in the opposite order.
+void AddStandardServices(Host& host) {
+  host.Add<Account>();
+  host.Add<Groups>();
+  host.Add<Reports>();
+  host.Add<Desktop>();
+  host.Add<Dialogs>();
+  host.Add<Installer>();
+  host.Add<Chats>();
+}
+
+}  // namespace devhost

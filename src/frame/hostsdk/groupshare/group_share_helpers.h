@@ -1,0 +1,18 @@
+// Small things that several of the group-file classes do.
+#pragma once
+
+#include <string>
+
+#include "host/strings.h"
+
+// A passing tip in a group's chat.
+void WriteGroupFileChatTip(DWORD dwUin, const CZQStringW& text);
+
+// A numbered report that carries the file's size class and suffix.
+void ReportGroupFileAction(DWORD id, DWORD value, uint64_t fileSize, const CZQStringW& fileName);
+
+// The server's switch for revoking messages.
+bool IsMsgRevokeMenuItemEnabled();
+
+// Two characters to a byte; no bytes for a text of odd length.
+std::string HexStringToBytes(std::wstring_view hex);

@@ -1,0 +1,25 @@
+// A group file's path on the server: "/", the bus id, then the file id, which begins with "/".
+#pragma once
+
+#include <optional>
+
+#include "host/strings.h"
+
+// The two stores of the server. A file goes to the second after a space upgrade.
+enum class BusId : DWORD { Standard = 102, Upgraded = 104 };
+
+struct RemotePath {
+  DWORD busId;        // As written; it need not be a BusId.
+  CZQStringW fileId;  // With its leading slashes.
+};
+
+// Reads the bus id from the first segment alone. Nothing unless the path is
+// "/<digits>/<something>".
+std::optional<RemotePath> ParseRemotePath(std::wstring_view path);
+CZQStringW MakeRemotePath(BusId bus, const CZQStringW& fileId);
+
+// What follows the leading bus marker; failing that, a marker anywhere; failing that, the path.
+CZQStringW GetFileIdFromRemotePath(std::wstring_view path);
+
+// The text after the first `marker`.
+std::optional<CZQStringW> FindTextAfter(std::wstring_view text, std::wstring_view marker);

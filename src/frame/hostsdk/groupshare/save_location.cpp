@@ -1,0 +1,61 @@
+#include "frame/hostsdk/groupshare/save_location.h"
+
+#include <shlobj.h>
+
+#include <algorithm>
+
+#include "frame/hostsdk/host_access.h"
+#include "frame/hostsdk/shell.h"
+#include "host/file_system.h"
+
+namespace {
+
+constexpr int kLongestSavePath = 250;
+
+HWND OrDesktop(HWND owner) { return owner ? owner : GetDesktopWindow(); }
+
+// The suffix is the sender's, so the filter is as long as it needs to be.
+std::wstring MakeFilter(const CZQStringW& suffix) {
+  std::wstring filter(CZQStringW::Format(L"%s File|*.%s|All Files|*.*||", suffix, suffix).View());
+  std::ranges::replace(filter, L'|', L'\0');
+  return filter;
+}
+
+// A trailing dot would make the name another than the one that Windows stores.
+CZQStringW WithSuffix(const CZQStringW& path, const CZQStringW& suffix) {
+  return suffix.IsEmpty() ? path : path + L"." + suffix;
+}
+
+}  // namespace
+
+std::optional<CZQStringW> ChooseSaveFolder(HWND owner) {
+  return WinShell::BrowseForFolder(
+      OrDesktop(owner), LoadText(L"NewShare_SelectFolder"),
+      BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_EDITBOX | BIF_NEWDIALOGSTYLE);
+}
+
+std::optional<CZQStringW> ChooseSaveLocation(const CZQStringW& defaultName, HWND owner) {
+  const CZQStringW defaultSuffix = Util::FS::GetFileSuffix(defaultName);
+  const std::wstring filter = MakeFilter(defaultSuffix);
+  wchar_t chosen[MAX_PATH] = {};
+  defaultName.View().copy(chosen, MAX_PATH - 1);
+
+  OPENFILENAMEW dialog = {};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = OrDesktop(owner);
+  dialog.lpstrFilter = filter.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = chosen;
+  dialog.nMaxFile = MAX_PATH;
+  dialog.Flags = OFN_EXPLORER;
+  if (!WinShell::AskSaveFileName(dialog)) return std::nullopt;
+
+  CZQStringW path = chosen;
+  CZQStringW suffix = Util::FS::GetFileSuffix(path);
+  if (suffix.IsEmpty()) {
+    suffix = defaultSuffix;
+    path = WithSuffix(path, suffix);
+  }
+  if (path.GetLength() <= kLongestSavePath) return path;
+  return WithSuffix(path.Left(kLongestSavePath), suffix);
+}

@@ -1,0 +1,16 @@
+// Local paths. Those that the plug-in stores lie under the host's root token "OSRoot:".
+#pragma once
+
+#include "host/file_system.h"
+
+CZQStringW MakeOSRootPath(LPCWSTR path);
+bool DeleteFileUnderOSRoot(LPCWSTR path);
+bool RenameFileUnderOSRoot(LPCWSTR from, LPCWSTR to);
+
+// Whether two paths name the same place, whatever their root tokens and case.
+bool IsSamePath(LPCWSTR a, LPCWSTR b);
+
+// Makes a name from outside (a sender's, a page's, a link's) one safe path component: keeps the
+// last component, replaces forbidden characters with '_', and gives "tempFile" for what is still
+// unusable. An ordinary name, in any script, is unchanged.
+CZQStringW MakeSafeFileName(std::wstring_view name);

@@ -1,0 +1,39 @@
+// Making and finding the UI framework's elements. Each gives null where it fails.
+#pragma once
+
+#include "frame/hostsdk/host_access.h"
+#include "host/ui_elements.h"
+
+// An element of one kind that is not placed yet.
+template <class Kind>
+CComPtr<Kind> NewElement() {
+  return QueryHostService<Kind>();
+}
+
+// The same, created under `parent`.
+template <class Kind>
+CComPtr<Kind> CreateElement(IYKElement* parent) {
+  const auto element = NewElement<Kind>();
+  return element && SUCCEEDED(element->Create(parent, nullptr)) ? element : nullptr;
+}
+
+CComPtr<IYKTexture> LoadTexture(LPCWSTR path);
+
+// Builds one of the plug-in's layouts, "File.xml|Element", into an element that exists already.
+HRESULT CreateYKElementByXtml(LPCWSTR layout, IYKElement* element, IYKElement* parent,
+                              DWORD flags = 0);
+CComPtr<IYKStandardWin> CreateWindowByXtml(LPCWSTR layout, IYKElement* parent = nullptr);
+
+// A descendant by name, if it is of that kind.
+template <class Kind>
+CComPtr<Kind> FindChildAs(IYKElement* parent, LPCWSTR name) {
+  CComPtr<IYKElement> child;
+  if (parent && name) parent->FindChild(name, child.Put());
+  return Query<Kind>(child);
+}
+
+// The element's owner, as a frame.
+CComPtr<IYKFrame> GetFrameContainerOf(IYKElement* element);
+
+// False for null.
+bool IsVisible(IYKFrame* frame);

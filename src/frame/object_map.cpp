@@ -1,0 +1,22 @@
+#include "frame/object_map.h"
+
+#include "frame/hostsdk/ole/data_source.h"
+#include "frame/hostsdk/ole/drop_source.h"
+#include "frame/stashbay_entry.h"
+#include "host/plugin_classes.h"
+
+namespace {
+
+using ATL::CreateAggregatable;
+using ATL::CreatePlain;
+
+constexpr ATL::ObjectMapEntry kObjectMap[] = {
+    {CLSID_CIEDataObject, CreatePlain<CIEDataObject>},
+    {CLSID_CZQOleDataSource, CreatePlain<CZQOleDataSource>},
+    {CLSID_CIEDropSource, CreatePlain<CIEDropSource>},
+    {CLSID_CStashbayEntry, CreatePlain<CStashbayEntry>},
+};
+
+}  // namespace
+
+std::span<const ATL::ObjectMapEntry> GetObjectMap() { return kObjectMap; }

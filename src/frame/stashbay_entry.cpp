@@ -1,0 +1,34 @@
+#include "frame/stashbay_entry.h"
+
+#include "atl/no_throw.h"
+#include "frame/hostsdk/fan_out.h"
+#include "frame/hostsdk/host_access.h"
+
+namespace {
+
+void AnnounceStartup(IZQCore* host) {
+  CComPtr<IZQDataRead> info;
+  host->GetPluginInfo(info.Put());
+  const Bag members = Bag::Create();
+  if (!info || !members) return;
+
+  info->CopyTo(members);
+  Util::Convert::ConvertZQDataStringBundle(members);
+  FanOut(L"OnPluginStartup(strPluginName.GetBSTR())", &IPluginStartupExt::OnPluginStartup,
+         members.GetString("name"));
+}
+
+}  // namespace
+
+CStashbayEntry::~CStashbayEntry() { SetPluginHost(nullptr); }
+
+STDMETHODIMP CStashbayEntry::OnPluginStartup(IZQCore* host, LPARAM) {
+  SetPluginHost(host);
+  if (host) NoThrow([host] { AnnounceStartup(host); });
+  return S_OK;
+}
+
+STDMETHODIMP CStashbayEntry::OnPluginShutdown() {
+  SetPluginHost(nullptr);
+  return S_OK;
+}

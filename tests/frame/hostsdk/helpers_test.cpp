@@ -1,0 +1,151 @@
+// Names, paths, JSON, reports and the other small helpers.
+#include "devhost/libs/log.h"
+#include "devhost/services/account.h"
+#include "devhost/services/chats.h"
+#include "devhost/services/dialogs.h"
+#include "devhost/services/reports.h"
+#include "frame/hostsdk/groupshare/group_share_helpers.h"
+#include "frame/hostsdk/groupshare/remote_path.h"
+#include "frame/hostsdk/groupshare/save_location.h"
+#include "frame/hostsdk/groupshare/transfer_errors.h"
+#include "frame/hostsdk/json.h"
+#include "frame/hostsdk/paths.h"
+#include "frame/hostsdk/reports.h"
+#include "tests/support/hostsdk_test.h"
+
+namespace {
+
+using HelpersTest = HostSdkTest;
+using Cases = std::initializer_list<std::pair<CZQStringW, CZQStringW>>;
+
+TEST_F(HelpersTest, AnOutsideNameBecomesOneSafeComponent) {
+  for (const auto& [name, safe] : Cases{
+           {L"Résumé 2 (final).tar.gz", L"Résumé 2 (final).tar.gz"},
+           {L"报告 😀.doc", L"报告 😀.doc"},
+           {L".profile", L".profile"},
+           {L"console.txt", L"console.txt"},
+           {L"..\\..\\x.exe", L"x.exe"},
+           {L"/etc/passwd", L"passwd"},
+           {L"C:evil", L"C_evil"},
+           {L"a.txt:stream", L"a.txt_stream"},
+           {std::wstring(L"a\0\n<>\"|?*b", 10), L"a________b"},
+           {L"", L"tempFile"},
+           {L"..", L"tempFile"},
+           {L"dir\\", L"tempFile"},
+           {L"a.exe.", L"tempFile"},
+           {L"a.exe ", L"tempFile"},
+           {L"NUL", L"tempFile"},
+           {L"com1 .tar.gz", L"tempFile"},
+           {std::wstring(256, L'a'), L"tempFile"},
+       }) {
+    EXPECT_EQ(MakeSafeFileName(name), safe);
+  }
+}
+
+TEST_F(HelpersTest, TheLeadingMarkerDecidesARemotePathsBus) {
+  for (const auto& [path, fileId] : Cases{
+           {L"/102/abc", L"/abc"},
+           {L"/104/102ab", L"/102ab"},
+           {L"/2/104", L"/104"},
+           {L"x/104/102ab", L"ab"},
+           {L"plain", L"plain"},
+       }) {
+    EXPECT_EQ(GetFileIdFromRemotePath(path), fileId);
+  }
+  EXPECT_EQ(ParseRemotePath(L"/104//102ab").value().busId, 104u);
+  EXPECT_EQ(ParseRemotePath(L"/104//102ab").value().fileId, L"//102ab");
+  for (const LPCWSTR bad : {L"", L"/", L"/102", L"/102/", L"//a", L"/1x/a", L"/99999999999/a"}) {
+    EXPECT_FALSE(ParseRemotePath(bad)) << bad;
+  }
+}
+
+TEST_F(HelpersTest, AStoredPathNamesTheSameFileWithOrWithoutItsToken) {
+  for (const LPCWSTR path : {L"C:\\a\\b.txt", L"\\\\server\\share\\b.txt", L""}) {
+    EXPECT_EQ(FS::ConvertToPureFile(MakeOSRootPath(MakeOSRootPath(path))), path);
+    EXPECT_TRUE(IsSamePath(CZQStringW(L"OSRoot:") + path, CZQStringW(path).MakeLower()));
+  }
+}
+
+TEST_F(HelpersTest, JsonIsReadLenientlyAndNeverThrows) {
+  EXPECT_FALSE(ParseJson(std::string(100'000, '[') + std::string(100'000, ']')));
+  EXPECT_FALSE(ParseJson("{\"a\":"));
+
+  const Json::Value object = ParseJson(CZQStringW(LR"({"n":"42","raw":42,"big":"8589934592",
+                                                       "name":"文","neg":-1})"))
+                                 .value();
+  EXPECT_EQ(GetJsonIntMember(object, "n"), 42);
+  EXPECT_EQ(GetJsonIntMember(object, "raw"), std::nullopt);
+  EXPECT_EQ(GetJsonIntMember(object, "big"), 0);
+  EXPECT_EQ(GetJsonInt64Member(object, "big"), 8589934592);
+  EXPECT_EQ(GetJsonStringMember(object, "name"), L"文");
+  EXPECT_EQ(GetJsonStringMember(ParseJson("[1]").value(), "name"), std::nullopt);
+  EXPECT_EQ(JsonAsUInt64(JsonMember(object, "neg")), 0u);
+  EXPECT_EQ(JsonAsInt64(JsonMember(object, "name")), 0);
+}
+
+TEST_F(HelpersTest, AFormatThatDoesNotFitItsArgumentsIsNotUsed) {
+  const CZQStringW name = L"a";
+  EXPECT_EQ(CZQStringW::FormatLoaded(L"%s: %d%%", name, 5), L"a: 5%");
+  for (const LPCWSTR format : {L"%d %s", L"%s", L"%s %I64d", L"%s %d %s", L"%s %n"}) {
+    EXPECT_EQ(CZQStringW::FormatLoaded(format, name, 5), format);
+  }
+}
+
+TEST_F(HelpersTest, WithoutAHostEverythingFailsQuietly) {
+  SetPluginHost(nullptr);
+  EXPECT_EQ(MakeResPath(), L"res:");
+  EXPECT_HR(ReportGroupDataItem(1, 2, 3), E_FAIL);
+  EXPECT_FALSE(IsMsgRevokeMenuItemEnabled());
+  Report(L"0x1");
+  ReportToDataReportService(1, L"", {});
+
+  EXPECT_THAT(The<Reports>().all, IsEmpty());
+  EXPECT_EQ(The<Log>().Text(), L"3 WBDataReport: WBDataReport Service NOT Start!\n");
+}
+
+TEST_F(HelpersTest, AnErrorCodeReachesTheUserAsItsText) {
+  for (const int32_t code : {22012, -10002, 12345}) FireTaskEventErrorByCode(kGroupUin, code);
+  EXPECT_THAT(The<Chats>().errors,
+              ElementsAre(Text(L"NewShare_Error044"), Text(L"NewShare_Security_Error_Vrx"), L""));
+}
+
+TEST_F(HelpersTest, AFileActionIsReportedWithItsSizeClass) {
+  for (const auto& [size, sizeClass] :
+       {std::pair(kMiB, 0u), {kMiB + 1, 1}, {100 * kMiB, 2}, {100 * kMiB + 1, 3}}) {
+    ReportGroupFileAction(0x8009137, kGroupCode, size, L"a.b.pdf");
+    EXPECT_THAT(The<Reports>().all.back().values, ElementsAre(kGroupCode, sizeClass, 0));
+  }
+  EXPECT_EQ(The<Reports>().all.back().texts.front(), L"pdf");
+}
+
+TEST_F(HelpersTest, TheServerSwitchesRevokingOnAndOff) {
+  EXPECT_TRUE(IsMsgRevokeMenuItemEnabled());
+  The<Account>().serverConfig[3000] =
+      MakeSwitches({{L"A", L"1"}, {L"EnableMsgRevokeMenuItem", L"0"}});
+  EXPECT_FALSE(IsMsgRevokeMenuItemEnabled());
+}
+
+TEST_F(HelpersTest, HexTextOfOddLengthHasNoBytes) {
+  EXPECT_EQ(HexStringToBytes(L"0aFF00"), std::string("\x0a\xff\0", 3));
+  EXPECT_EQ(HexStringToBytes(L"0aF"), "");
+}
+
+TEST_F(HelpersTest, ASavePathGetsASuffixAndIsCutToLength) {
+  EXPECT_EQ(ChooseSaveLocation(L"a.docx", nullptr), std::nullopt);
+  const std::wstring longPath = L"C:\\" + std::wstring(252, L'x');
+  for (const auto& [typed, saved] : Cases{
+           {L"C:\\v1.0\\b", L"C:\\v1.0\\b.docx"},
+           {L"C:\\b.txt", L"C:\\b.txt"},
+           {longPath + L".txt", longPath.substr(0, 250) + L".txt"},
+       }) {
+    The<Dialogs>().ChooseFiles({typed.View()});
+    EXPECT_EQ(ChooseSaveLocation(L"a.docx", nullptr), saved);
+  }
+
+  const CZQStringW suffix = std::wstring(200, L's');
+  ChooseSaveLocation(L"a." + suffix, nullptr);
+  EXPECT_EQ(The<Dialogs>().fileQuestions.back().filter,
+            suffix + L" File|*." + suffix + L"|All Files|*.*||");
+}
+
+}  // namespace
