@@ -35,7 +35,7 @@ target_precompile_headers(pch PRIVATE ${PRECOMPILED_HEADERS})
 # A glob is searched recursively unless it begins with "./".
 function(stashbay_target name kind)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "PCH" "SOURCES;USES")
-  set(sources)
+  set(sources ${PROJECT_BINARY_DIR}/pch.cpp)
   foreach(pattern IN LISTS arg_SOURCES)
     if(pattern MATCHES "^\\./(.*)")
       file(GLOB found CONFIGURE_DEPENDS ${CMAKE_MATCH_1})
