@@ -20,6 +20,9 @@ add_link_options(-static)
 
 add_library(warnings INTERFACE)
 target_compile_options(warnings INTERFACE -Wall -Wextra -Werror)
+# When it optimises, GCC 12 raises these falsely inside std::wstring.
+target_compile_options(warnings INTERFACE
+  $<$<CONFIG:Release>:-Wno-array-bounds -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread>)
 
 # One precompiled header serves every target.
 file(CONFIGURE OUTPUT pch.cpp CONTENT "")

@@ -9,7 +9,7 @@ readonly dir=$build/$preset
 readonly log=$dir/build.log
 
 fail() {
-  grep -vE '^\[[0-9]+/[0-9]+\] |^(: && )?/usr/bin/' "$log" | head -n 100 >&2
+  grep -vE '^\[[0-9]+/[0-9]+\] |-mingw32-g[+][+]|^ +(inlined )?from ' "$log" | head -n 100 >&2
   die "the $preset build failed; see $log"
 }
 
