@@ -5,6 +5,7 @@
 #include "devhost/services/dialogs.h"
 #include "devhost/services/groups.h"
 #include "devhost/services/installer.h"
+#include "devhost/services/picture_viewer.h"
 #include "devhost/services/reports.h"
 #include "devhost/ui/desktop.h"
 
@@ -18,6 +19,7 @@ void AddStandardServices(Host& host) {
   host.Add<Desktop>();
   host.Add<Dialogs>();
   host.Add<Installer>();
+  host.Add<PictureViewer>();
   host.Add<Chats>();
 }
 
