@@ -27,6 +27,12 @@ struct IZQServerConfig : IUnknown {
 };
 DECLARE_IID(IZQServerConfig, "28F7B4EB-A313-4F2E-BE54-9ABE12E2C1BB");
 
+struct IZQCommonServerConfig : IUnknown {
+  // The item's "CommonServerConfig_bufContent" is XML in UTF-8.
+  STDMETHOD(GetConfig)(DWORD type, DWORD id, IZQData** data) PURE;
+};
+DECLARE_IID(IZQCommonServerConfig, "B5D6269F-9025-4EE3-99A9-33DA9F4EC005");
+
 namespace Util::Contact {
 
 HOST_API DWORD GetSelfUin();

@@ -109,5 +109,7 @@ namespace Util::Convert {
 
 // Replaces each text member of the form "@KEY" by that resource text.
 HOST_API void ConvertZQDataStringBundle(IZQData* bag);
+// The root's attributes become texts, and its children arrays of bags under their names; and so on.
+HOST_API BOOL ConvertXMLStrToZQData(LPCWSTR xml, IZQData* bag);
 
 }  // namespace Util::Convert

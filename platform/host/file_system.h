@@ -62,6 +62,21 @@ HOST_API int64_t GetDiskFreeSpaceForFile(LPCWSTR path);
 
 }  // namespace Util::FS
 
+namespace Util::Misc {
+
+// FALSE for a file that is no picture.
+HOST_API BOOL GetDisplaySize(LPCWSTR path, SIZE& size);
+
+// Windows shows a 32-bit process another folder under the system folder's name.
+namespace Wow64FsRedirection {
+
+HOST_API BOOL Is64BitOs();
+// For a path in the system folder, `redirected` is the one that reaches the real folder.
+HOST_API BOOL IsWinSys32DirFilePath(LPCWSTR path, CZQStringW& redirected);
+
+}  // namespace Wow64FsRedirection
+}  // namespace Util::Misc
+
 namespace Util::Dir {
 
 // With a trailing backslash.

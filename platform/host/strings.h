@@ -141,5 +141,6 @@ namespace Util::Encode {
 HOST_API CZQStringW Encode16(std::string_view bytes);
 // The MD5 of the text, as bytes.
 HOST_API std::string GetStringHash(std::wstring_view text);
+HOST_API DWORD Crc32(DWORD seed, std::string_view bytes);
 
 }  // namespace Util::Encode
