@@ -1,0 +1,66 @@
+// The host's HTTP client.
+#pragma once
+
+#include <memory>
+
+#include "host/strings.h"
+
+class CHttpClient;
+
+// Called on the UI thread, never from inside a call to the client. A request that was started ends
+// with one OnComplete, or with OnError when there was no answer, unless it is cancelled first.
+class CZQHttpDownloadSink {
+ public:
+  virtual ~CZQHttpDownloadSink() = default;
+
+  virtual void OnConnecting(CHttpClient*, LPCWSTR /*url*/) {}
+  virtual void OnConnected(CHttpClient*) {}
+  virtual void OnDownloadStart(CHttpClient*, DWORD /*done*/, DWORD /*total*/) {}
+  // The counts are the low 32 bits. A total of 0 is not known.
+  virtual void OnProgress(CHttpClient*, DWORD /*done*/, DWORD /*total*/) {}
+  // 0 or kHttpAlreadyComplete for success; else the server's status or a Windows error.
+  virtual void OnComplete(CHttpClient*, DWORD /*error*/) {}
+  virtual void OnRedirected(CHttpClient*, LPCWSTR /*url*/) {}
+  virtual void OnError(CHttpClient*, DWORD /*error*/) {}
+};
+
+// A resumed download found its file whole.
+inline constexpr DWORD kHttpAlreadyComplete = 1;
+
+enum class HttpMethod : int { Get = 0, Post = 1 };
+
+// One request at a time. For the UI thread; the destructor cancels.
+class HOST_API CHttpClient {
+ public:
+  // One bit for each of the sink's calls, in their order, but none for OnComplete.
+  static constexpr DWORD kAllEvents = 63;
+
+  CHttpClient();
+  ~CHttpClient();
+
+  void SetUIInterface(CZQHttpDownloadSink* sink);
+  void SetEventMask(DWORD mask);
+  // Whether Download goes on from the end of a file that is there.
+  void SetAutoResume(BOOL resume);
+  // Whether the system's cookie store takes part in the requests.
+  void SetWithCookie(BOOL withCookie);
+  // A request header.
+  void AddInfo(LPCWSTR name, LPCWSTR value);
+  void ClearRequestHeader();
+
+  // Both are FALSE, and no call of the sink follows, when the request is refused.
+  BOOL Download(LPCWSTR url, const SYSTEMTIME* timeStamp, LPCWSTR path, int flags,
+                const uint64_t* size);
+  BOOL HttpRequestToBuffer(LPCWSTR url, HttpMethod method, const void* body, DWORD length);
+
+  // The answer to HttpRequestToBuffer, once it is complete.
+  std::string GetDownloadedBuffer() const;
+  BOOL IsRunning() const;
+  // When it returns, the file is closed and the sink hears no more of the request.
+  void CancelDownload();
+
+ private:
+  class Impl;
+
+  const std::shared_ptr<Impl> m_impl;
+};

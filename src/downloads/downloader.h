@@ -1,0 +1,24 @@
+// What a user of the downloaders needs.
+#pragma once
+
+#include "frame/hostsdk/sink.h"
+#include "host/downloads.h"
+
+struct CDownloaderEventSink : Sink<IDownloaderEvent> {
+  SINK_EVENT(OnDownloadProgress, 4);
+  SINK_EVENT(OnDownloadConnecting, 2);
+  SINK_EVENT(OnDownloadConnected, 2);
+  SINK_EVENT(OnDownloadCancel, 2);
+  SINK_EVENT(OnDownloadPause, 2);
+  SINK_EVENT(OnDownloadResume, 2);
+  SINK_EVENT(OnDownloadComplete, 3);
+};
+
+// Null when there is no download manager, or the back end cannot start.
+inline CComPtr<IDownloader> GetDownloader(DownloaderType type) {
+  CComPtr<IDownloader> downloader;
+  if (const auto manager = GetHostService<IDownloadManager>()) {
+    manager->GetDownloader(type, downloader.Put());
+  }
+  return downloader;
+}
