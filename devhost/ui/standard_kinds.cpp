@@ -1,5 +1,6 @@
 // Labels, images, menus and the other plain kinds of element.
 #include "devhost/ui/element_impl.h"
+#include "devhost/ui/web_control.h"
 
 namespace devhost {
 namespace {
@@ -147,6 +148,7 @@ void OfferStandardKinds(Desktop& desktop) {
   desktop.OfferKind<Image>(L"image");
   desktop.OfferKind<Animation>(L"animation");
   desktop.OfferKind<Menu>(L"menu");
+  desktop.OfferKind<WebControl>(L"web");
 }
 
 }  // namespace devhost

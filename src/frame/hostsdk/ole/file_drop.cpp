@@ -1,5 +1,6 @@
 #include "frame/hostsdk/ole/file_drop.h"
 
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include "frame/hostsdk/ole/medium.h"
@@ -27,4 +28,19 @@ bool SetGlobalData(IDataObject* data, CLIPFORMAT format, UniqueGlobal block) {
   if (!block || FAILED(data->SetData(&description, &medium, TRUE))) return false;
   static_cast<void>(block.release());
   return true;
+}
+
+std::vector<CZQStringW> ReadDroppedPaths(IDataObject* data) {
+  FORMATETC format = GlobalFormat(CF_HDROP);
+  Medium medium;
+  if (!data || FAILED(data->GetData(&format, medium.Put()))) return {};
+
+  const auto drop = static_cast<HDROP>(medium.Get().hGlobal);
+  std::vector<CZQStringW> paths;
+  for (UINT i = 0, count = DragQueryFileW(drop, UINT_MAX, nullptr, 0); i < count; ++i) {
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+    if (!DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1))) return {};
+    paths.emplace_back(path);
+  }
+  return paths;
 }

@@ -11,3 +11,6 @@ UniqueGlobal BuildHDropFromPathArray(const std::vector<CZQStringW>& paths);
 
 // Gives the block to the data object. False for a null block.
 bool SetGlobalData(IDataObject* data, CLIPFORMAT format, UniqueGlobal block);
+
+// The paths of a data object's CF_HDROP, of any length. None when the list cannot be read whole.
+std::vector<CZQStringW> ReadDroppedPaths(IDataObject* data);
