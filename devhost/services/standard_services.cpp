@@ -3,10 +3,13 @@
 #include "devhost/services/account.h"
 #include "devhost/services/chats.h"
 #include "devhost/services/dialogs.h"
+#include "devhost/services/group_share.h"
 #include "devhost/services/groups.h"
 #include "devhost/services/installer.h"
+#include "devhost/services/msg_decoder.h"
 #include "devhost/services/picture_viewer.h"
 #include "devhost/services/reports.h"
+#include "devhost/services/storage.h"
 #include "devhost/ui/desktop.h"
 
 namespace devhost {
@@ -15,6 +18,9 @@ namespace devhost {
 void AddStandardServices(Host& host) {
   host.Add<Account>();
   host.Add<Groups>();
+  host.Add<GroupShare>();
+  host.Add<Storage>();
+  host.Add<MsgDecoder>();
   host.Add<Reports>();
   host.Add<Desktop>();
   host.Add<Dialogs>();

@@ -125,6 +125,7 @@ enum class GroupShareEventType : int32_t {
   FilesPicked = 14,
   FilesDropped = 16,
   DeleteAnswer = 17,
+  UpdateTaskId = 18,  // Only between the two controls of a message.
 };
 
 // The order and the widths of the fields are the host's contract. Ticks are in milliseconds, hashes

@@ -36,3 +36,14 @@ std::optional<CZQStringW> FindTextAfter(std::wstring_view text, std::wstring_vie
   if (at == std::wstring_view::npos) return std::nullopt;
   return text.substr(at + marker.size());
 }
+
+GroupFileLink ParseGroupFileLink(std::wstring_view link) {
+  const std::wstring_view address = link.substr(0, link.find(L'$'));
+  // The earlier marker holds, since a file id may itself begin with "102".
+  size_t start = address.find(L"!102");
+  if (const size_t slash = address.find(L"/!"); slash < start) start = slash + 1;
+
+  const bool hasMarker = start != std::wstring_view::npos;
+  CZQStringW remotePath = hasMarker ? address.substr(start) : address;
+  return {hasMarker, remotePath.Replace(L"!", L"/"), FindTextAfter(link, L"$").value_or(L"")};
+}

@@ -23,3 +23,11 @@ CZQStringW GetFileIdFromRemotePath(std::wstring_view path);
 
 // The text after the first `marker`.
 std::optional<CZQStringW> FindTextAfter(std::wstring_view text, std::wstring_view marker);
+
+// A link to a group file, such as ".../!102!abc$notes.txt".
+struct GroupFileLink {
+  bool hasMarker;         // Without one, the whole text before the name is taken for the path.
+  CZQStringW remotePath;  // "/102/abc"
+  CZQStringW fileName;    // As the sender wrote it; may be empty.
+};
+GroupFileLink ParseGroupFileLink(std::wstring_view link);
