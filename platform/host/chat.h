@@ -12,6 +12,7 @@ enum class ChatEvent : int {
   FilesDroppedOrPasted = 5,
   BeforeSend = 8,
   Closing = 16,
+  MessagesCleared = 44,
   CloudUploadStarted = 52,
   CloudUploadQueued = 53,
   ShowGroupFiles = 175,
