@@ -1,6 +1,7 @@
 #include "devhost/libs/bags.h"
 
 #include "devhost/core.h"
+#include "devhost/libs/xml.h"
 
 namespace devhost {
 namespace {
@@ -121,6 +122,19 @@ class BagObject : public CComObjectRoot, public IDispatchImpl<IZQData> {
   }
 };
 
+void FillFromXml(const XmlNode& node, const Bag& bag) {
+  for (const auto& [name, value] : node.attributes) {
+    bag.Set(Util::Convert::Utf8FromWS(name).c_str(), value);
+  }
+  for (const XmlNode& child : node.children) {
+    const std::string key = Util::Convert::Utf8FromWS(child.name);
+    if (!bag.GetArray(key.c_str())) bag.Set(key.c_str(), Array::Create());
+    const Bag element = Bag::Create();
+    FillFromXml(child, element);
+    bag.GetArray(key.c_str()).Append(element);
+  }
+}
+
 }  // namespace
 
 Members& MembersOf(IZQData* bag) { return static_cast<BagObject*>(bag)->members; }
@@ -160,4 +174,10 @@ void Util::Convert::ConvertZQDataStringBundle(IZQData* bag) {
       *text = ZQLoadString(text->Mid(1), devhost::kPluginName);
     }
   }
+}
+
+BOOL Util::Convert::ConvertXMLStrToZQData(LPCWSTR xml, IZQData* bag) {
+  const auto root = devhost::ParseXml(CZQStringW(xml));
+  if (root) devhost::FillFromXml(*root, bag);
+  return root && bag;
 }

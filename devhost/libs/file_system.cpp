@@ -190,3 +190,19 @@ int64_t Util::FS::GetDiskFreeSpaceForFile(LPCWSTR path) {
 }
 
 CZQStringW Util::Dir::GetAppDataDir() { return ::FS::ConvertToPureFile(L"AppData:"); }
+
+BOOL Util::Misc::Wow64FsRedirection::Is64BitOs() {
+  BOOL underWow64 = FALSE;
+  return sizeof(void*) == 8 || (IsWow64Process(GetCurrentProcess(), &underWow64) && underWow64);
+}
+
+BOOL Util::Misc::Wow64FsRedirection::IsWinSys32DirFilePath(LPCWSTR path, CZQStringW& redirected) {
+  wchar_t windows[MAX_PATH] = {};
+  GetSystemWindowsDirectoryW(windows, MAX_PATH);
+  const CZQStringW system = FS::CombinePath(windows, L"System32\\");
+  const CZQStringW plain = ::FS::ConvertToPureFile(path);
+  if (plain.Left(system.GetLength()).CompareNoCase(system) != 0) return FALSE;
+  redirected =
+      L"OSRoot:\\" + FS::CombinePath(windows, L"Sysnative\\") + plain.Mid(system.GetLength());
+  return TRUE;
+}

@@ -1,5 +1,7 @@
 #include "host/strings.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -196,4 +198,8 @@ CZQStringW Util::Encode::Encode16(std::string_view bytes) {
 
 std::string Util::Encode::GetStringHash(std::wstring_view text) {
   return devhost::Hash(devhost::Hash::Md5).Add(Convert::Utf8FromWS(text)).Finish();
+}
+
+DWORD Util::Encode::Crc32(DWORD seed, std::string_view bytes) {
+  return crc32_z(seed, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
 }

@@ -41,6 +41,12 @@ STDMETHODIMP Account::GetConfigData(DWORD item, IZQData** data) {
   return serverConfig[item].HandOut(data);
 }
 
+STDMETHODIMP Account::GetConfig(DWORD type, DWORD id, IZQData** data) {
+  const auto xml = xmlConfig.find({type, id});
+  if (xml == xmlConfig.end() || Fails("config.xml")) return E_FAIL;
+  return Bag::Create().SetBytes("CommonServerConfig_bufContent", xml->second).HandOut(data);
+}
+
 Bag MakeSwitches(const std::map<CZQStringW, CZQStringW>& values) {
   const Array items = Array::Create();
   for (const auto& [id, value] : values) {

@@ -9,7 +9,7 @@
 
 namespace devhost {
 
-class HOST_API Account : public Service<IZQLoginInfo, IZQServerConfig> {
+class HOST_API Account : public Service<IZQLoginInfo, IZQServerConfig, IZQCommonServerConfig> {
  public:
   static constexpr char kSignatureKey[] = "buf32ByteValueAddedSignature";
   static constexpr char kSessionKey[] = "bufKeyrin2SKey";
@@ -24,10 +24,12 @@ class HOST_API Account : public Service<IZQLoginInfo, IZQServerConfig> {
   std::string LoginValue(const std::string& key) const { return m_loginValues.at(key); }
 
   std::map<DWORD, Bag> serverConfig;
+  std::map<std::pair<DWORD, DWORD>, std::string> xmlConfig;  // By type and id.
   std::set<DWORD> controlBits;
 
   STDMETHODIMP GetBuffer(LPCSTR key, IZQBuffer** value) override;
   STDMETHODIMP GetConfigData(DWORD item, IZQData** data) override;
+  STDMETHODIMP GetConfig(DWORD type, DWORD id, IZQData** data) override;
 
  private:
   bool m_online = true;

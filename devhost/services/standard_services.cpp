@@ -3,13 +3,19 @@
 #include "devhost/services/account.h"
 #include "devhost/services/chats.h"
 #include "devhost/services/dialogs.h"
+#include "devhost/services/feeds.h"
 #include "devhost/services/group_share.h"
 #include "devhost/services/groups.h"
 #include "devhost/services/installer.h"
 #include "devhost/services/msg_decoder.h"
 #include "devhost/services/picture_viewer.h"
 #include "devhost/services/reports.h"
+#include "devhost/services/requests.h"
 #include "devhost/services/storage.h"
+#include "devhost/services/transfer/group_file_server.h"
+#include "devhost/services/transfer/resume_records.h"
+#include "devhost/services/transfer/task_events.h"
+#include "devhost/services/transfer/transfers.h"
 #include "devhost/ui/desktop.h"
 
 namespace devhost {
@@ -18,6 +24,16 @@ namespace devhost {
 void AddStandardServices(Host& host) {
   host.Add<Account>();
   host.Add<Groups>();
+  host.Add<Requests>();
+  host.Add<FileStore>();
+  host.Add<GroupSpace>();
+  host.Add<GroupFileServer>();
+  host.Add<Feeds>();
+  host.Add<Hasher>();
+  host.Add<Uploader>();
+  host.Add<Downloader>();
+  host.Add<ResumeRecords>();
+  host.Add<TaskEvents>();
   host.Add<GroupShare>();
   host.Add<Storage>();
   host.Add<MsgDecoder>();
