@@ -1,0 +1,224 @@
+#include "groupfile/controls/revoke_flow.h"
+
+#include "frame/hostsdk/fan_out.h"
+#include "frame/hostsdk/groupshare/group_share_helpers.h"
+#include "frame/hostsdk/log.h"
+#include "frame/hostsdk/ui/elements.h"
+#include "host/chat.h"
+#include "host/dialogs.h"
+#include "host/group_share.h"
+#include "host/groups.h"
+#include "host/msg_pack.h"
+#include "host/reports.h"
+
+namespace {
+
+using RevokeMessage::Result;
+using RevokeMessage::SessionType;
+
+constexpr wchar_t kTag[] = L"GroupShare";
+constexpr UINT kCustomDataWaitMs = 5000;
+
+constexpr DWORD kAskedReport = 0x80091D9;
+constexpr DWORD kConfirmedReport = 0x80091DA;
+constexpr DWORD kDoneReport = 0x80091DB;
+
+// The server's answers for a file that is not there any more, which is what was asked for.
+constexpr int kFileAlreadyGone[] = {-103, -302};
+
+struct PackAndHead {
+  CComPtr<IZQMsgPack> pack;
+  Bag head;
+};
+
+// The head is null, and the reason logged, when it cannot be had.
+PackAndHead ReadMsgPack(const Bag& dataMsg, LPCWSTR caller) {
+  PackAndHead message{dataMsg.GetInterface<IZQMsgPack>("iMsgPack"), {}};
+  if (!message.pack) {
+    LogInfo(kTag, L"%s failed to get iMsgPack", caller);
+  } else if (FAILED(message.pack->GetHead(message.head.Put())) || !message.head) {
+    LogInfo(kTag, L"%s failed to get msgpack head", caller);
+  }
+  return message;
+}
+
+// False also for a message that cannot be read: waiting would not help it.
+bool IsCustomDataMissing(const Bag& dataMsg) {
+  if (!dataMsg) return false;
+  const Bag head = ReadMsgPack(dataMsg, L"IsMsgPackHasCustomData").head;
+  return head && !head.Has("pCustomData");
+}
+
+bool Confirm(DWORD groupUin) {
+  const auto box = CreateElement<IWBMessageBoxEx>(nullptr);
+  if (!box) return false;
+  box->SetStyle(L"MsgBoxEx");
+  box->SetContent(LoadText(L"IDS_RecallFile_ConfirmDlg_Content_For_Group"));
+  box->SetTitle(LoadText(L"IDS_MESSAGE_BOX_TITLE"));
+  box->SetBoxType(MB_YESNO | MB_ICONEXCLAMATION);
+  int answer = 0;
+  box->ShowModalOver(Util::ChatSession::GetChatSessionViewFrame(groupUin, ChatType::Group), &answer,
+                     0);
+  return answer == IDYES;
+}
+
+template <class Value>
+void ReportStep(DWORD id, DWORD groupUin, Value value) {
+  Util::DataReport2::DataReport(id, Util::Group::GetCodeByUin(groupUin), static_cast<DWORD>(value));
+}
+
+void LogStep(LPCWSTR step, const RevokeSubject& subject, LogTag tag = kTag) {
+  LogInfo(tag, L"%s, fid[%s], folder[%s], name[%s]", step, subject.fileId, subject.folder,
+          subject.fileName);
+}
+
+}  // namespace
+
+RevokeFlow::~RevokeFlow() {
+  if (m_phase == Phase::Idle) return;
+  LogStep(L"[revoke group file]revoke complete in ctrl destruct function", m_begun);
+  // While it waits no delete has gone out, so the file is still shared.
+  const Result result = m_phase == Phase::Deleting ? Result::Done : Result::NoCustomData;
+  m_notifySink.Clear();
+  NoThrow([&] { OnRevokeComplete(m_begun.groupUin, result); });
+}
+
+void RevokeFlow::ListenForMsgPack() {
+  m_mayWait = true;
+  m_notifySink.Bind<&IRevokeMessageNotifyEventExt::OnUpdateFileMsgPack4AmboUploadCtrl>(
+      this, &RevokeFlow::OnUpdateFileMsgPack4AmboUploadCtrl);
+  m_notifySink.Register();
+}
+
+bool RevokeFlow::CanRevokeFile() {
+  const RevokeSubject subject = m_describe();
+  if (!IsMsgRevokeMenuItemEnabled() || Util::Group::IsVisitorInPublicGroup(subject.groupUin)) {
+    return false;
+  }
+  if (subject.selfSent) {
+    m_nRevokerRole = RevokerRole::Sender;
+    return true;
+  }
+
+  BOOL byAdministrator = FALSE;
+  BOOL byOwner = FALSE;
+  Util::Group::GetIsUserAdminOrCreator(subject.groupUin, subject.senderUin, byAdministrator,
+                                       byOwner);
+  const GroupRole role = Util::Group::GetSelfRole(subject.groupUin);
+  if (byOwner || role == GroupRole::Member) return false;
+  if (byAdministrator && role == GroupRole::Administrator) return false;
+
+  if (role == GroupRole::Owner) m_nRevokerRole = RevokerRole::Owner;
+  if (role == GroupRole::Administrator) m_nRevokerRole = RevokerRole::Administrator;
+  return true;  // With an unknown role, the server decides.
+}
+
+bool RevokeFlow::RevokeFile() {
+  const auto hold = m_owner.KeepAlive();
+  const DWORD groupUin = m_describe().groupUin;
+  ReportStep(kAskedReport, groupUin, m_nRevokerRole);
+  if (!IsSelfOnline()) {
+    WriteGroupFileChatTip(groupUin, LoadText(L"IDS_RecallFile_Bluebar_OfflineTips"));
+    return false;
+  }
+  if (!Confirm(groupUin)) return false;
+  Begin(m_describe());
+  return true;
+}
+
+void RevokeFlow::Begin(const RevokeSubject& subject) {
+  LogStep(CZQStringW::Format(L"[revoke group file]begin revoke file, groupuin[%u], busid[%u]",
+                             subject.groupUin, subject.busId),
+          subject);
+  LogInfo(kTag, L"[revoke group file]fileremotepath is[%s]", subject.remotePath);
+  ReportStep(kConfirmedReport, subject.groupUin, m_nRevokerRole);
+
+  const Bag revokeData = Bag::Create();
+  if (!revokeData) return;
+  m_pRevokeData = revokeData;
+  m_begun = subject;
+  FanOut(
+      L"OnBeginRevoke(RevokeMessage::SessionType::SESSION_TYPE_GROUP, m_dwGroupId, m_pRevokeData, "
+      L"nullptr)",
+      &IRevokeMessageExt::OnBeginRevoke, SessionType::SESSION_TYPE_GROUP, subject.groupUin,
+      revokeData, nullptr);
+
+  if (!m_mayWait || !IsCustomDataMissing(subject.dataMsg)) return SendDelete(subject);
+  LogInfo(kTag, L"[revoke group file]custom data is null in msgpack, need wait for customdata");
+  m_phase = Phase::WaitingForCustomData;
+  m_waitTimer.SetTimeout(kCustomDataWaitMs);
+}
+
+void RevokeFlow::SendDelete(const RevokeSubject& subject) {
+  m_phase = Phase::Deleting;
+  m_waitTimer.Erase();
+  const Bag request = Bag::Create()
+                          .Set("strDeleteFileId", subject.fileId)
+                          .Set("remotePath", subject.folder)
+                          .Set("dwDeleteBusId", subject.busId);
+  FanOut(L"DeleteFiles(m_dwGroupId, pRevokeData)", &IGroupShareExt::DeleteFiles, subject.groupUin,
+         request);
+}
+
+HRESULT RevokeFlow::OnUpdateFileMsgPack4AmboUploadCtrl(SessionType type, DWORD uin, DWORD msgTime,
+                                                       UINT_PTR, LPCWSTR fileId,
+                                                       IZQData* customData) {
+  const auto hold = m_owner.KeepAlive();
+  const RevokeSubject subject = m_describe();
+  if (type != SessionType::SESSION_TYPE_GROUP || uin != subject.groupUin) return S_FALSE;
+  if (!subject.dataMsg || !customData) return E_FAIL;
+  if (subject.fileId != fileId) return S_FALSE;
+
+  m_onMsgPackReady(msgTime);
+  LogStep(CZQStringW::Format(L"OnUpdateFileMsgPack4AmboUploadCtrl, groupuin[%u]", uin), subject);
+  const auto [pack, head] = ReadMsgPack(subject.dataMsg, L"OnUpdateFileMsgPack4AmboUploadCtrl");
+  if (!head) return E_FAIL;
+
+  // The message's other control may have been told first.
+  const bool wasMissing = !head.Has("pCustomData");
+  if (wasMissing) pack->SetHead(head.Clone().Set("pCustomData", customData));
+  if (m_phase != Phase::WaitingForCustomData) return wasMissing ? S_OK : S_FALSE;
+
+  LogStep(L"[revoke group file]custom data has been updated, continue revoke", subject);
+  SendDelete(subject);
+  return S_OK;
+}
+
+void RevokeFlow::OnWaitTimeout() {
+  const auto hold = m_owner.KeepAlive();
+  LogStep(L"[revoke group file]wait for custom data timeout", m_begun);
+  OnRevokeComplete(m_begun.groupUin, Result::NoCustomData);
+}
+
+// The answer counts whoever asked for the delete.
+HRESULT RevokeFlow::OnGroupShareEvent(DWORD dwGroupUin, IZQData* pData) {
+  const Bag event = pData;
+  if (!event) return E_FAIL;
+  if (event.GetEnum<GroupShareEventType>("eventType") != GroupShareEventType::DeleteAnswer) {
+    return S_OK;
+  }
+  const RevokeSubject subject = m_describe();
+  if (dwGroupUin != subject.groupUin) return S_OK;
+  if (event.GetString("str_file_id") != subject.fileId) return S_FALSE;
+
+  const auto hold = m_owner.KeepAlive();
+  const int code = event.GetInt("int32_ret_code");
+  LogStep(CZQStringW::Format(L"[revoke group file]revoke file return code[%d]", code), subject);
+  const bool gone = code == 0 || std::ranges::count(kFileAlreadyGone, code) > 0;
+  OnRevokeComplete(dwGroupUin, gone ? Result::Done : Result::Refused);
+  return S_OK;
+}
+
+void RevokeFlow::OnRevokeComplete(DWORD groupUin, Result result) {
+  m_phase = Phase::Idle;
+  m_waitTimer.Erase();
+  FanOut(
+      L"OnRevokeComplete(RevokeMessage::SessionType::SESSION_TYPE_GROUP, "
+      L"static_cast<DWORD>(m_dwGroupId), m_pRevokeData, pRevokeResult, pExtraData)",
+      &IRevokeMessageExt::OnRevokeComplete, SessionType::SESSION_TYPE_GROUP, groupUin,
+      Bag(m_pRevokeData), Bag::Create().Set("uint32_result", static_cast<DWORD>(result)),
+      Bag::Create().Set("bNoFirstNoteTips", true));
+  if (result != Result::Done) return;
+  const bool withRole = m_successReport == SuccessReport::WithRole;
+  ReportStep(kDoneReport, groupUin, withRole ? m_nRevokerRole : RevokerRole::Sender);
+}
