@@ -1,6 +1,7 @@
 #include "devhost/services/chats.h"
 
 #include "devhost/libs/resources.h"
+#include "devhost/services/messages.h"
 #include "devhost/ui/desktop.h"
 #include "host/task_event.h"
 
@@ -32,6 +33,7 @@ Element& Chats::Open(ChatId chat) {
     const auto window = m_windows[chat] = The<Desktop>().NewElement(layout.name);
     The<Desktop>().Build(layout, window, nullptr);
     Window(chat)->Hide(false);
+    The<Messages>().OnChatOpened(chat);
   }
   return *Window(chat);
 }
@@ -53,6 +55,8 @@ bool Chats::CanClose(ChatId chat) {
 void Chats::Close(ChatId chat) {
   if (!Window(chat)) return;
   RaiseEvent(chat, ChatEvent::Closing);
+  RaiseEvent(chat, ChatEvent::MessagesCleared);
+  The<Messages>().OnChatClosing(chat);
   if (const auto window = m_windows.extract(chat)) window.mapped()->Destroy();
 }
 

@@ -1,9 +1,8 @@
-// The host's message packs and their elements.
+#include "devhost/services/msg_packs.h"
+
 #include "devhost/libs/faults.h"
 #include "devhost/libs/hash.h"
-#include "host/bag.h"
 #include "host/loop.h"
-#include "host/msg_pack.h"
 
 namespace devhost {
 namespace {
@@ -108,13 +107,16 @@ class MsgPack : public CComObjectRoot, public IDispatchImpl<IZQMsgPack> {
   std::vector<std::pair<MsgElementKind, CComPtr<IZQMsgElement>>> m_elements;
 };
 
+}  // namespace
+
+CComPtr<IZQMsgPack> NewMsgPack() { return Make<MsgPack>(); }
+
 Bag HeadOf(IZQMsgPack* pack) {
   Bag head;
   if (pack) pack->GetHead(head.Put());
   return head;
 }
 
-}  // namespace
 }  // namespace devhost
 
 namespace Util::Msg {
@@ -122,8 +124,7 @@ namespace Util::Msg {
 using devhost::HeadOf;
 
 CComPtr<IZQMsgPack> CreateMsgPack() {
-  if (devhost::Fails("msgpack.create")) return nullptr;
-  return Make<devhost::MsgPack>();
+  return devhost::Fails("msgpack.create") ? nullptr : devhost::NewMsgPack();
 }
 
 int64_t GetMsgTime(IZQMsgPack* pack) { return HeadOf(pack).GetInt64("dwTime"); }

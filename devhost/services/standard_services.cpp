@@ -2,15 +2,19 @@
 
 #include "devhost/services/account.h"
 #include "devhost/services/chats.h"
+#include "devhost/services/cloud_transfer.h"
 #include "devhost/services/dialogs.h"
 #include "devhost/services/feeds.h"
+#include "devhost/services/file_actions.h"
 #include "devhost/services/group_share.h"
 #include "devhost/services/groups.h"
 #include "devhost/services/installer.h"
+#include "devhost/services/messages.h"
 #include "devhost/services/msg_decoder.h"
 #include "devhost/services/picture_viewer.h"
 #include "devhost/services/reports.h"
 #include "devhost/services/requests.h"
+#include "devhost/services/revokes.h"
 #include "devhost/services/storage.h"
 #include "devhost/services/transfer/group_file_server.h"
 #include "devhost/services/transfer/resume_records.h"
@@ -43,6 +47,10 @@ void AddStandardServices(Host& host) {
   host.Add<Installer>();
   host.Add<PictureViewer>();
   host.Add<Chats>();
+  host.Add<Messages>();
+  host.Add<Revokes>();
+  host.Add<FileActions>();
+  host.Add<CloudTransfer>();
 }
 
 }  // namespace devhost

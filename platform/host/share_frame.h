@@ -3,10 +3,12 @@
 
 #include "host/ui.h"
 
+enum class ShareFrameType : int { GroupFile = 2, DownloadMessage = 3 };
+
 enum class ShareFrameAction : int { UploadToGroup = 1 };
 
 struct IShareFrameExt : IUnknown {
-  STDMETHOD(OnFrameCreate)(int frameType, IZQData* data, IYKFrame* parent) PURE;
+  STDMETHOD(OnFrameCreate)(ShareFrameType type, IZQData* data, IYKFrame* parent) PURE;
   RESERVED_SLOTS(4, 1);
   STDMETHOD(OnDoAction)(ShareFrameAction action, IZQData* data) PURE;
 };

@@ -3,6 +3,7 @@
 #include "frame/hostsdk/ole/data_source.h"
 #include "frame/hostsdk/ole/drop_source.h"
 #include "frame/stashbay_entry.h"
+#include "groupfile/controls/helper/task_ctrl_helper.h"
 #include "host/plugin_classes.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr ATL::ObjectMapEntry kObjectMap[] = {
     {CLSID_CZQOleDataSource, CreatePlain<CZQOleDataSource>},
     {CLSID_CIEDropSource, CreatePlain<CIEDropSource>},
     {CLSID_CStashbayEntry, CreatePlain<CStashbayEntry>},
+    {CLSID_CTaskCtrlHelper, CreatePlain<CTaskCtrlHelper>},
 };
 
 }  // namespace

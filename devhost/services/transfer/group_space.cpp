@@ -87,7 +87,9 @@ SharedFile GroupSpace::Enter(SharedFile file) {
 SharedFile GroupSpace::Announce(SharedFile file, DWORD random) {
   if (file.time == 0) file.time = static_cast<DWORD>(Util::Time::GetRegulatedTime());
   file.random = random != 0 ? random : NewRandom();
-  return Enter(file);
+  file = Enter(file);
+  if (onAnnounced) onAnnounced(file);
+  return file;
 }
 
 void GroupSpace::Remove(const SharedFile& file) {

@@ -47,6 +47,9 @@ class HOST_API GroupSpace : public Service<> {
 
   static CZQStringW NewId();
 
+  // How the chats hear of a file.
+  std::function<void(const SharedFile&)> onAnnounced;
+
  private:
   std::map<CZQStringW, SharedFile> m_files;  // By id.
   uint64_t m_lastOrder = 0;
