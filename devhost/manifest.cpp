@@ -24,6 +24,7 @@ const std::vector<CLSID>& PluginClasses() {
       CLSID_CZQOleDataSource,
       CLSID_CIEDropSource,
       CLSID_CStashbayEntry,
+      CLSID_cUploadHandler,
       CLSID_CTaskCtrlHelper,
       // clang-format on
   };

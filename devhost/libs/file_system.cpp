@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "devhost/libs/faults.h"
+#include "devhost/libs/hash.h"
 
 namespace devhost {
 
@@ -161,6 +162,12 @@ CZQStringW Util::FS::GetFileSuffix(LPCWSTR path) {
 CZQStringW Util::FS::CombinePath(LPCWSTR folder, LPCWSTR name) {
   const CZQStringW head = folder;
   return head.IsEmpty() || head.View().ends_with(L'\\') ? head + name : head + L"\\" + name;
+}
+
+CZQStringW Util::FS::GetTempFileNameW(LPCWSTR prefix) {
+  constexpr size_t kRandomLength = 8;
+  return CZQStringW::Format(L"UserSysWinTemp:%s%s.tmp", prefix,
+                            Encode::Encode16(devhost::RandomBytes(kRandomLength)));
 }
 
 BOOL Util::FS::IsFileNameValid(LPCWSTR name) {

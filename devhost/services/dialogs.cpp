@@ -4,6 +4,7 @@
 
 #include "devhost/libs/faults.h"
 #include "devhost/ui/element_impl.h"
+#include "host/browser.h"
 
 namespace devhost {
 namespace {
@@ -148,4 +149,8 @@ int CZQFileDialog::DoModal() {
   paths = devhost::The<devhost::Dialogs>().Ask(
       devhost::FileQuestion{mode == Mode::Open ? Kind::Open : Kind::Save, fileName, filter});
   return paths.empty() ? IDCANCEL : IDOK;
+}
+
+void Util::URL::OpenUrlInIM(LPCWSTR url, DWORD, LPCWSTR postData) {
+  devhost::The<devhost::Dialogs>().Open(url, postData);
 }

@@ -52,6 +52,8 @@ HOST_API CZQStringW GetFileName(LPCWSTR path);
 HOST_API CZQStringW GetFilePrefix(LPCWSTR path);
 HOST_API CZQStringW GetFileSuffix(LPCWSTR path);
 HOST_API CZQStringW CombinePath(LPCWSTR folder, LPCWSTR name);
+// A path among the temporary files that no other call gives. The file is not made.
+HOST_API CZQStringW GetTempFileNameW(LPCWSTR prefix);
 
 // Whether Windows accepts the text as one component of a path, or as a whole path.
 HOST_API BOOL IsFileNameValid(LPCWSTR name);

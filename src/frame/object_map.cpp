@@ -4,6 +4,7 @@
 #include "frame/hostsdk/ole/drop_source.h"
 #include "frame/stashbay_entry.h"
 #include "groupfile/controls/helper/task_ctrl_helper.h"
+#include "groupfile/transfer/upload_handler.h"
 #include "host/plugin_classes.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr ATL::ObjectMapEntry kObjectMap[] = {
     {CLSID_CZQOleDataSource, CreatePlain<CZQOleDataSource>},
     {CLSID_CIEDropSource, CreatePlain<CIEDropSource>},
     {CLSID_CStashbayEntry, CreatePlain<CStashbayEntry>},
+    {CLSID_cUploadHandler, CreatePlain<cUploadHandler>},
     {CLSID_CTaskCtrlHelper, CreatePlain<CTaskCtrlHelper>},
 };
 

@@ -1,9 +1,29 @@
 // One group's transfer engine. It owns the task records and moves each one step on at every tick.
 #pragma once
 
+#include <map>
+#include <ranges>
+#include <set>
 #include <vector>
 
+#include "frame/hostsdk/posted_task.h"
+#include "frame/hostsdk/sinks.h"
+#include "groupfile/transfer/download_task.h"
+#include "groupfile/transfer/protocol.h"
+#include "groupfile/transfer/update_confirm_wnd.h"
 #include "groupfile/transfer/upload_handler.h"
+#include "host/dialogs.h"
+
+struct CZQBigDataDownloadUISink : Sink<IZQBigDataDownloadUISink> {
+  SINK_EVENT(OnDownloadComplete, 3);
+};
+
+struct CZQVrxDownloaderSink : Sink<IZQVrxDownloaderSink> {
+  SINK_EVENT(OnStart, 1);
+  SINK_EVENT(OnProgress, 3);
+  SINK_EVENT(OnOneTryFailed, 3);
+  SINK_EVENT(OnComplete, 3);
+};
 
 // For the UI thread. A record stays valid for as long as the engine lives.
 class cTaskManager {
@@ -14,7 +34,8 @@ class cTaskManager {
   ~cTaskManager();
 
   // The owner is held only while the engine works, so that it outlives the engine's windows.
-  void SetHandler(IUnknown* handler);
+  void SetHandler(IUnknown* handler) { m_pHandler = handler; }
+  CComPtr<IUnknown> HoldHandler() const { return m_pHandler; }
   void SetGroup(DWORD dwUin, DWORD dwGroupCode);
   void OnTick();
   void CloseDialogs();
@@ -57,5 +78,118 @@ class cTaskManager {
   std::vector<tagFileTask*> GetTaskList() const;  // The downloads, then the uploads.
   std::vector<tagFileTask*> GetFinishedTasks() const;
   void ForgetFinishedTask(DWORD taskId);
-  size_t GetTaskCount() const;
+  size_t GetTaskCount() const { return m_uploads.size() + m_downloads.size(); }
+
+ private:
+  static constexpr wchar_t kLogTag[] = L"cTaskManager";
+  static constexpr wchar_t kFolderLogTag[] = L"GroupFileFolder";
+
+  enum class SendResult { Sent, NotPossible, Refused };
+
+  // A copy to walk: listeners add and end tasks meanwhile, and a modal box lets further ticks in.
+  template <class Key, class Task>
+  static std::vector<Task> ValuesOf(const std::map<Key, Task>& list) {
+    const auto tasks = list | std::views::values;
+    return {tasks.begin(), tasks.end()};
+  }
+
+  // task_manager.cpp
+  void BindSinks();
+  void Notify(GroupShareEventType event, const tagFileTask& task) const;
+  void Refresh(const tagFileTask& task) const { Notify(GroupShareEventType::StateChange, task); }
+  void FireError(LPCWSTR textKey) const;
+  void SetSecurityInfo(DWORD verdict, tagFileTask& task) const;
+  int ShowMessageBox(const CZQStringW& text, const CZQStringW& caption, UINT flags);
+
+  // task_manager_requests.cpp
+  SendResult SendRequest(FileService service, const Bag& body, const Bag& outer);
+  SendResult SendTaskRequest(FileService service, const Bag& body, const tagFileTask& task);
+  void RequestUploadInfo(GroupFileTaskExt& task);
+  void RequestResendInfo(GroupFileTaskExt& task);
+  void SendUploadRequest(FileService service, const Bag& body, GroupFileTaskExt& task);
+  void RequestDownloadInfo(DownloadTask& task);
+  void SendFeeds(const std::vector<UploadTaskPtr>& tasks);
+  void FireDeleteAnswer(int32_t code, const CZQStringW& fileId) const;
+
+  // task_manager_replies.cpp
+  HRESULT OnRecvReply(IZQData* reply, IZQData* request);
+  void OnTimeOut(IZQData* request);
+  tagFileTask* FindTaskAwaitingReply(const Bag& request) const;
+  Bag OpenUploadReply(const Bag& reply, LPCSTR name, GroupFileTaskExt& task) const;
+  void OnRecvUploadInfo(const Bag& reply, GroupFileTaskExt& task);
+  void OnUploadRefused(GroupFileTaskExt& task);
+  void OnRecvResendInfo(const Bag& reply, GroupFileTaskExt& task);
+  void OnRecvDownloadInfo(const Bag& reply, DownloadTask& task);
+  void OnDownloadRefused(DownloadTask& task);
+  void OnRecvDeleteInfo(const Bag& reply, const Bag& request);
+
+  // task_manager_upload.cpp
+  tagFileTask* AddUploadTask(DWORD dwUin, const CZQStringW& localPath,
+                             const UploadOptions& options);
+  bool CheckUpload(GroupFileTaskExt& task) const;
+  void EnterUpload(const UploadTaskPtr& task);
+  void AnnounceNewUpload(GroupFileTaskExt& task) const;
+  void ProcessUploadTasks();
+  void AdvanceUpload(GroupFileTaskExt& task);
+  bool StartUpload(GroupFileTaskExt& task);
+  void OnSpaceUpgradeNeeded(GroupFileTaskExt& task);
+  void RequeueWithUpgrade(GroupFileTaskExt& task);
+  void FinishUploadTask(const UploadTaskPtr& task);
+
+  // task_manager_download.cpp
+  void ProcessDownloadTasks();
+  void AdvanceDownload(DownloadTask& task);
+  HRESULT ConfirmDangerFile(DownloadTask& task);
+  void StartCheckedDownload(DownloadTask& task);
+  void StartDownload(DownloadTask& task);
+  void StopDownload(DownloadTask& task);
+  DownloadTask* FindTransfer(DWORD transferId) const;
+  void OnDownloadStart(DWORD transferId);
+  void OnDownloadProgress(DWORD transferId, uint64_t total, uint64_t received);
+  HRESULT OnDownloadOneTryFailed(DWORD transferId, TransferResult result, IZQData* info);
+  HRESULT OnDownloadComplete(DWORD transferId, TransferResult result, IZQData* info);
+  void MoveDownloadedFile(DownloadTask& task);
+  void OnDownloadTaskEnd(DWORD taskId, const std::optional<CZQStringW>& savedAs);
+  void FinishDownloadTask(DownloadTask& task);
+
+  // task_manager_folder.cpp
+  void RequestFolderList(DownloadTask& folder);
+  HRESULT SendFolderListRequest(const Bag& body, DWORD taskId);
+  HRESULT OnBigDataDownloadComplete(IZQData* reply, IZQData* request, DWORD error);
+  void OnRecvGetGroupFolderList(const Bag& reply, DownloadTask& folder);
+  void FailFolderList(tagFileTask& folder) const;
+  void StartFolderDownload(DownloadTask& folder);
+  void StartNextFolderFile(DownloadTask& folder);
+  void OnFolderFileEnded(const DownloadTask& file);
+
+  DWORD m_dwUin = 0;
+  DWORD m_dwGroupCode = 0;
+  IUnknown* m_pHandler = nullptr;
+  const bool m_bUploadHttps;
+  const bool m_bDownloadHttps;
+
+  // A record is in one of the two lists until the tick after its end, and is then finished.
+  std::map<DWORD, std::shared_ptr<tagFileTask>> m_tasksById;
+  std::map<CZQStringW, UploadTaskPtr> m_uploads;    // By local path.
+  std::map<CZQStringW, DownloadTask*> m_downloads;  // By remote path.
+  std::set<DWORD> m_finished;
+  std::map<DWORD, DownloadTask*> m_transfers;  // By the downloader's id.
+  std::vector<UploadTaskPtr> m_toAnnounce;
+  std::vector<GroupFileTaskExt*> m_awaitingUpgrade;
+
+  const CComPtr<IUploadHandler> m_uploadHandler = CreateUploadHandler();
+  CComPtr<IZQBigDataChannel> m_bigDataChannel;
+  CComPtr<IWBMessageBoxEx> m_messageBox;
+  CUpdateConfirmWnd m_upgradeWindow;
+
+  SinkPtr<CZQNetSendSink> m_replySink;
+  SinkPtr<CZQBigDataDownloadUISink> m_bigDataSink;
+  SinkPtr<CZQVrxDownloaderSink> m_downloaderSink;
+  Drusk::ScopedRunnableMethodFactory<cTaskManager> m_posted{this};
 };
+
+// The engine lives as long as its handler, so that is what its sinks and posted tasks hold.
+template <>
+inline CComPtr<IUnknown> ATL::KeepAlive(cTaskManager* owner) {
+  return owner->HoldHandler();
+}

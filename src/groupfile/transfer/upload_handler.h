@@ -1,8 +1,12 @@
 // Hashes and uploads files through the host's services, and keeps their task records up to date.
 #pragma once
 
+#include <map>
+
+#include "frame/hostsdk/sink.h"
 #include "groupfile/transfer/upload_task.h"
 #include "host/net_storage_event.h"
+#include "host/transfer_services.h"
 
 // In-process only. A file is known by its local path; its record stays the caller's, and the
 // handler forgets one that the caller has let go of.
@@ -28,3 +32,53 @@ CComPtr<IUploadHandler> CreateUploadHandler();
 inline int64_t ComponentPointerOf(const IUploadHandler* handler) {
   return reinterpret_cast<intptr_t>(handler);
 }
+
+struct CZQHashCalcSink : Sink<IZQHashCalcSink> {
+  SINK_EVENT(OnProgress, 4);
+  SINK_EVENT(OnComplete, 4);
+};
+
+struct CZQVrxUploaderSink : Sink<IZQVrxUploaderSink> {
+  SINK_EVENT(OnProgress, 6);
+  SINK_EVENT(OnOneTryFailed, 3);
+  SINK_EVENT(OnComplete, 3);
+};
+
+class cUploadHandler : public CComObjectRoot, public IDispatchImpl<IUploadHandler> {
+ public:
+  COM_MAP(IUploadHandler, IDispatch);
+
+  cUploadHandler();
+
+  STDMETHODIMP PauseFile(const CZQStringW& localPath) override;
+  STDMETHODIMP UploadFileById(const CZQStringW& localPath) override;
+  STDMETHODIMP ScanFileEx(const UploadTaskPtr& task) override;
+  STDMETHODIMP ScanFile(const CZQStringW& localPath, UploadTaskPtr& task) override;
+  STDMETHODIMP StopScanFile(const CZQStringW& localPath) override;
+  STDMETHODIMP UploadFile(const CZQStringW& localPath) override;
+  STDMETHODIMP StopUploadFile(const CZQStringW& localPath) override;
+  STDMETHODIMP AddListener(INetStorageEvent* listener) override;
+  STDMETHODIMP RemoveListener(INetStorageEvent* listener) override;
+
+ private:
+  using ListenerEvent = decltype(&INetStorageEvent::OnScanEnd);
+
+  void OnHashCalcProgress(DWORD cookie, uint64_t total, uint64_t hashed);
+  void OnHashCalcComplete(DWORD cookie, HashResult result, IZQData* hashes);
+  void OnUploaderProgress(DWORD id, uint64_t, uint64_t sent, DWORD, DWORD, DWORD speed);
+  void OnOneTryFailed(DWORD id, TransferResult result, IZQData* info);
+  void OnUploadComplete(DWORD id, TransferResult result, IZQData* info);
+
+  UploadTaskPtr FindTask(const CZQStringW& localPath) const;
+  UploadTaskPtr FindTaskBy(DWORD GroupFileTaskExt::*field, DWORD value) const;
+  UploadTaskPtr FindTaskByHashCookie(DWORD cookie) const;
+  UploadTaskPtr FindTaskByUploadCookie(DWORD id) const;
+  Bag MakeUploadRequest(const GroupFileTaskExt& task) const;
+  void TellListeners(ListenerEvent event, DWORD localId, const tagFileTask& task, const Bag& data);
+
+  std::map<CZQStringW, std::weak_ptr<GroupFileTaskExt>> m_tasks;
+  std::vector<CComPtr<INetStorageEvent>> m_listeners;
+  const bool m_bSupportHttps;
+  SinkPtr<CZQHashCalcSink> m_hashSink;
+  SinkPtr<CZQVrxUploaderSink> m_uploaderSink;
+};

@@ -5,6 +5,9 @@
 
 #include "host/file_task.h"
 
+// The least size that cannot be uploaded.
+inline constexpr uint64_t kUploadSizeLimit = uint64_t{1} << 32;
+
 // Which of the server's two stores a file is meant for. Any value but Upgraded means the first.
 enum class BusChoice : DWORD { Default = 0, Standard = 1, Upgraded = 2 };
 

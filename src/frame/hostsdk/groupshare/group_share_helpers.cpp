@@ -49,3 +49,7 @@ std::string HexStringToBytes(std::wstring_view hex) {
   }
   return bytes;
 }
+
+std::string Utf16Bytes(std::wstring_view text) {
+  return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)};
+}

@@ -16,3 +16,5 @@ bool IsMsgRevokeMenuItemEnabled();
 
 // Two characters to a byte; no bytes for a text of odd length.
 std::string HexStringToBytes(std::wstring_view hex);
+// As UTF-16LE, without a terminator.
+std::string Utf16Bytes(std::wstring_view text);

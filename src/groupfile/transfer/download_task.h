@@ -1,0 +1,20 @@
+// The record of a download: the host's task record with what the engine holds while it runs.
+#pragma once
+
+#include "groupfile/transfer/working_file.h"
+
+inline constexpr uint64_t kMsPerSecond = 1000;
+
+// Every record of the type Download is one of these.
+struct DownloadTask : tagFileTask {
+  bool IsFolder() const { return m_nDownloadTaskType == DownloadType::Folder; }
+  bool IsSingleFile() const { return m_nDownloadTaskType == DownloadType::SingleFile; }
+  // The remote path of the file or of the folder.
+  const CZQStringW& Key() const { return IsFolder() ? m_strFolderPath : m_strRemotePath; }
+
+  std::optional<PathClaim> m_targetClaim;
+  std::shared_ptr<WorkingFile> m_workingFile;
+  std::optional<DWORD> m_transferId;  // While the downloader is at work.
+  bool m_bMoving = false;             // The working file is complete and is the logic thread's.
+  Bag m_pTransferInfo;                // What the downloader said at its end.
+};

@@ -1,0 +1,138 @@
+// A folder download: its list is fetched page by page, then its files one after another.
+#include <algorithm>
+
+#include "frame/hostsdk/log.h"
+#include "frame/hostsdk/paths.h"
+#include "groupfile/transfer/task_manager.h"
+#include "groupfile/transfer/task_states.h"
+
+namespace {
+
+CZQStringW ChooseTarget(const tagFileTask& folder, const CZQStringW& listedName) {
+  const CZQStringW name = Util::FS::IsFileNameValid(listedName) ? listedName : CZQStringW();
+  return FindFreePath(Util::FS::CombinePath(folder.m_strLocalPath, MakeSafeFileName(name)));
+}
+
+void AddFailedFile(tagFileTask& folder, const CZQStringW& remotePath, const CZQStringW& name,
+                   uint64_t size) {
+  if (!folder.m_pFailedFileList) folder.m_pFailedFileList = Array::Create();
+  folder.m_pFailedFileList.Append(Bag::Create()
+                                      .Set("strFolderFileRemote", remotePath)
+                                      .Set("strFolderFileName", name)
+                                      .Set("fileSize", size));
+}
+
+}  // namespace
+
+void cTaskManager::RequestFolderList(DownloadTask& folder) {
+  EnterState(folder, TaskState::FolderListRequested);
+  const Bag body = BuildFolderListRequest(m_dwGroupCode, folder);
+  if (SUCCEEDED(SendFolderListRequest(body, folder.m_dwTaskId))) return Refresh(folder);
+  LogInfo(kFolderLogTag, L"发送请求失败 path:%s", folder.m_strLocalPath);
+  FailFolderList(folder);
+}
+
+HRESULT cTaskManager::SendFolderListRequest(const Bag& body, DWORD taskId) {
+  if (!m_bigDataChannel) m_bigDataChannel = GetHostService<IZQBigDataChannel>();
+  if (!body || !m_bigDataChannel) return E_FAIL;
+  return m_bigDataChannel->Send(WrapFolderListRequest(body, taskId), m_bigDataSink);
+}
+
+HRESULT cTaskManager::OnBigDataDownloadComplete(IZQData* reply, IZQData* request, DWORD error) {
+  LogInfo(kLogTag, L"OnDownladComplete begin...");
+  if (!request) return E_FAIL;
+  const DWORD taskId = Bag(request).GetDWord("userData");
+  if (taskId == 0) {
+    LogInfo(kLogTag, L"OnDownladComplete error... userdata == 0");
+    return E_FAIL;
+  }
+  const bool arrived = reply && error == 0;
+  tagFileTask* folder = GetTaskById(taskId);
+  if (!folder || folder->m_nTaskState != TaskState::FolderListRequested ||
+      Bag(request).GetDWord("dwCommand") != kFolderListCommand) {
+    LogInfo(kLogTag, L"OnDownladComplete task is invalid");
+  } else if (arrived) {
+    OnRecvGetGroupFolderList(reply, static_cast<DownloadTask&>(*folder));
+  } else {
+    LogInfo(kLogTag, L"OnDownladComplete error...  errcode%lu", error);
+    FailFolderList(*folder);
+  }
+  return arrived ? S_OK : E_FAIL;
+}
+
+void cTaskManager::OnRecvGetGroupFolderList(const Bag& reply, DownloadTask& folder) {
+  LogInfo(kLogTag, L"OnRecvGetGroupFolderList begin");
+  const Bag page = reply.GetBag("file_list_info_rsp");
+  if (!page) {
+    LogInfo(kFolderLogTag, L"后台返回的数据异常 path:%s", folder.m_strLocalPath);
+    return FailFolderList(folder);
+  }
+  if (page.GetInt("int32_ret_code") != 0) {
+    LogInfo(kFolderLogTag, L"后台返回错误 path:%s clientwording:%s", folder.m_strLocalPath,
+            page.GetString("str_client_wording"));
+    return FailFolderList(folder);
+  }
+  TakeFolderPage(page, folder);
+  page.GetBool("bool_is_end", true) ? StartFolderDownload(folder) : RequestFolderList(folder);
+}
+
+void cTaskManager::FailFolderList(tagFileTask& folder) const {
+  EnterState(folder, TaskState::FolderListFailed);
+  Refresh(folder);
+}
+
+void cTaskManager::StartFolderDownload(DownloadTask& folder) {
+  // The server's count may differ: files come and go between the pages.
+  folder.m_dwFolderFileCount = folder.m_dwFolderFilesLeft = folder.m_pFolderFileList.Count();
+  if (folder.m_dwFolderFileCount == 0) {
+    FS::CreateDirectoryW(folder.m_strLocalPath);
+    return EnterState(folder, TaskState::DownloadComplete);
+  }
+  folder.m_dwStartTick = folder.m_dwSpeedTick = TickNow();
+  EnterState(folder, TaskState::Downloading);
+  Notify(GroupShareEventType::StartProgress, folder);
+  StartNextFolderFile(folder);
+}
+
+// Or ends the folder, when no file is left.
+void cTaskManager::StartNextFolderFile(DownloadTask& folder) {
+  for (; folder.m_dwFolderFilesLeft > 0 && !IsEnded(folder); --folder.m_dwFolderFilesLeft) {
+    const Bag entry =
+        folder.m_pFolderFileList.BagAt(folder.m_dwFolderFileCount - folder.m_dwFolderFilesLeft);
+    const CZQStringW remotePath = entry.GetString("strFolderFileRemote");
+    const uint64_t size = entry.GetUInt64("dwFolderFileSize");
+    const CZQStringW target = ChooseTarget(folder, entry.GetString("fileName"));
+    tagFileTask* file =
+        AddNewDownLoadTask(m_dwUin, remotePath, target, size, DownloadType::FileOfFolder,
+                           folder.m_dwTaskId, folder.m_strFolderPath, nullptr);
+    if (file->m_dwFolderTaskId == folder.m_dwTaskId) {
+      folder.m_dwCurrentFileTaskId = file->m_dwTaskId;
+      folder.m_strCurrentFileRemotePath = remotePath;
+      if (IsEnded(folder)) RemoveTask(file);
+      if (folder.m_bPaused) PauseTask(file);
+      return;
+    }
+    // It is being downloaded to another place, and will never report to this folder.
+    AddFailedFile(folder, remotePath, Util::FS::GetFileName(target), size);
+    folder.m_u64TransferredSize += size;
+  }
+  EnterState(folder, TaskState::DownloadComplete);
+}
+
+void cTaskManager::OnFolderFileEnded(const DownloadTask& file) {
+  auto* folder = static_cast<DownloadTask*>(GetTask(file.m_strFolderPath, TaskType::Download));
+  if (!folder || folder->m_dwTaskId != file.m_dwFolderTaskId || IsEnded(*folder)) return;
+  if (file.m_nTaskState != TaskState::DownloadComplete && file.m_nTaskState != TaskState::Removed) {
+    AddFailedFile(*folder, file.m_strRemotePath, file.m_strFileName, file.m_u64FileSize);
+  }
+  if (--folder->m_dwFolderFilesLeft == 0) {
+    folder->m_u64TransferredSize += file.m_u64TransferredSize;
+    return EnterState(*folder, TaskState::DownloadComplete);
+  }
+  const DWORD now = TickNow();
+  const DWORD elapsed = std::max<DWORD>(now - std::exchange(folder->m_dwSpeedTick, now), 1);
+  folder->m_u64Speed = file.m_u64FileSize * kMsPerSecond / elapsed;
+  folder->m_u64TransferredSize += file.m_u64FileSize;
+  Refresh(*folder);
+  StartNextFolderFile(*folder);
+}

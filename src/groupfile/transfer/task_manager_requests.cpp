@@ -1,0 +1,92 @@
+// The engine's requests to the group-file service.
+#include "frame/hostsdk/fan_out.h"
+#include "frame/hostsdk/groupshare/transfer_errors.h"
+#include "frame/hostsdk/reports.h"
+#include "groupfile/transfer/task_manager.h"
+#include "groupfile/transfer/task_states.h"
+#include "host/feeds.h"
+#include "host/group_share.h"
+
+namespace {
+
+bool LetHostAnnounce(DWORD dwUin, const std::vector<UploadTaskPtr>& tasks) {
+  const auto feeds = GetHostService<IZQFeedsService>();
+  if (!feeds) return false;
+  const Array paths = Array::Create();
+  for (const UploadTaskPtr& task : tasks) paths.Append(task->m_strLocalPath);
+  BOOL handled = FALSE;
+  feeds->AnnounceFiles(dwUin, 0, Bag::Create().Set("arrFiles", paths), &handled);
+  return handled;
+}
+
+}  // namespace
+
+// `outer` comes back with the reply or the time-out.
+cTaskManager::SendResult cTaskManager::SendRequest(FileService service, const Bag& body,
+                                                   const Bag& outer) {
+  if (!WrapRequest(service, body, outer)) return SendResult::NotPossible;
+  const auto channel = GetHostService<IZQNetSend>();
+  if (!channel) {
+    FireTaskEventErrorByCode(m_dwUin, kErrorTimedOut);
+    return SendResult::NotPossible;
+  }
+  const HRESULT hr = channel->Send(outer, L"quorvex.im.cs.cmd0x3e3.ReqBody", m_replySink);
+  return SUCCEEDED(hr) ? SendResult::Sent : SendResult::Refused;
+}
+
+cTaskManager::SendResult cTaskManager::SendTaskRequest(FileService service, const Bag& body,
+                                                       const tagFileTask& task) {
+  return SendRequest(service, body, Bag::Create().Set("userData", task.m_dwTaskId));
+}
+
+void cTaskManager::RequestUploadInfo(GroupFileTaskExt& task) {
+  SendUploadRequest(FileService::Upload, BuildUploadRequest(m_dwGroupCode, task), task);
+}
+
+void cTaskManager::RequestResendInfo(GroupFileTaskExt& task) {
+  SendUploadRequest(FileService::Resend, BuildResendRequest(m_dwGroupCode, task), task);
+}
+
+void cTaskManager::SendUploadRequest(FileService service, const Bag& body, GroupFileTaskExt& task) {
+  EnterState(task, TaskState::UploadRequested);
+  if (SendTaskRequest(service, body, task) != SendResult::Sent) {
+    FailTask(task, TaskState::UploadRequestFailed, TaskErrorDetail::NotSent);
+  }
+  Refresh(task);
+}
+
+void cTaskManager::RequestDownloadInfo(DownloadTask& task) {
+  EnterState(task, TaskState::DownloadRequested);
+  const SendResult result =
+      SendTaskRequest(FileService::Download, BuildDownloadRequest(m_dwGroupCode, task), task);
+  if (result == SendResult::Sent) return;
+  FailTask(task, TaskState::DownloadRequestFailed, TaskErrorDetail::NotSent);
+  if (result == SendResult::Refused) FireError(L"NewShare_Network_Error");
+}
+
+HRESULT cTaskManager::DeleteGroupFile(IZQData* request) {
+  if (!request) return E_FAIL;
+  const CZQStringW fileId = Bag(request).GetString("strDeleteFileId");
+  const SendResult result =
+      SendRequest(FileService::Delete, BuildDeleteRequest(m_dwGroupCode, request),
+                  Bag::Create().Set("str_file_id", fileId));
+  if (result == SendResult::Sent) return S_OK;
+  // The caller sees only the answer, and expects it after this call.
+  m_posted.Post(&cTaskManager::FireDeleteAnswer, kNoReturnCode, fileId);
+  return E_FAIL;
+}
+
+void cTaskManager::FireDeleteAnswer(int32_t code, const CZQStringW& fileId) const {
+  const Bag event = Bag::Create()
+                        .Set("eventType", GroupShareEventType::DeleteAnswer)
+                        .Set("int32_ret_code", code)
+                        .Set("str_file_id", fileId);
+  if (!event) return;
+  FanOut(L"OnGroupShareEvent(m_dwUin, pData)", &IGroupShareExt::OnGroupShareEvent, m_dwUin, event);
+}
+
+void cTaskManager::SendFeeds(const std::vector<UploadTaskPtr>& tasks) {
+  Report(L"0x80022B6");
+  if (LetHostAnnounce(m_dwUin, tasks)) return;
+  SendRequest(FileService::Feeds, BuildFeedsRequest(m_dwGroupCode, tasks), Bag::Create());
+}

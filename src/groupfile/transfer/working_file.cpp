@@ -1,0 +1,114 @@
+#include "groupfile/transfer/working_file.h"
+
+#include "frame/hostsdk/groupshare/group_share_helpers.h"
+#include "frame/hostsdk/handles.h"
+#include "frame/hostsdk/host_access.h"
+#include "frame/hostsdk/log.h"
+#include "frame/hostsdk/paths.h"
+#include "host/resume_records.h"
+
+namespace {
+
+constexpr wchar_t kLogTag[] = L"cTaskManager";
+constexpr DWORD kResumeBlockSize = 512;
+
+CFileResumeInfoMgr2& Records() { return CFileResumeInfoMgr2::GetGroupFileResumeInfoMgr(); }
+
+Buffer ResumeKey(const CZQStringW& remotePath) { return Buffer::Create(Utf16Bytes(remotePath)); }
+
+CZQStringW FindFreeWorkingPath(const CZQStringW& target) {
+  return FindFreePath(Util::FS::GetParentFolder(target) + Util::FS::GetFilePrefix(target) +
+                      L".tmp");
+}
+
+CZQStringW GetThumbnailFolder() { return L"UserSysWinTemp:" + GetPluginName() + L"\\"; }
+
+CZQStringW MakeThumbnailPath() {
+  const CZQStringW folder = GetThumbnailFolder();
+  if (!FS::IsDirectoryExist(folder) && !FS::CreateDirectoryW(folder)) return {};
+  return Util::FS::CombinePath(folder, Util::FS::GetFileName(Util::FS::GetTempFileNameW(L"")));
+}
+
+// A record whose file has gone, or has passed to another download, is dropped.
+std::optional<CZQStringW> FindEarlierAttempt(const tagFileTask& task, const Buffer& key) {
+  tagFileResumeInfo2 record;
+  if (!Records().FindResumeFile(task.m_dwGroupUin, key, task.m_strLocalPath, record)) return {};
+  if (FS::IsFileExist(record.workingFile) && !PathClaim::IsClaimed(record.workingFile)) {
+    return record.workingFile;
+  }
+  Records().DeleteResumeFile(task.m_dwGroupUin, key, task.m_strLocalPath);
+  return {};
+}
+
+// Empty when there is no place for it.
+CZQStringW GetTempFilePath(const tagFileTask& task) {
+  if (task.m_pExtraData.GetBool("thumbnail")) return MakeThumbnailPath();
+  const Buffer key = ResumeKey(task.m_strRemotePath);
+  if (const auto earlier = FindEarlierAttempt(task, key)) return *earlier;
+
+  const CZQStringW path = FindFreeWorkingPath(task.m_strLocalPath);
+  if (Records().AddResumeFile(task.m_dwGroupUin, key, task.m_strLocalPath,
+                              static_cast<DWORD>(task.m_u64FileSize), kResumeBlockSize, path)) {
+    Records().SaveResumeInfo(TRUE);
+  }
+  return path;
+}
+
+std::optional<CZQStringW> RenameWithoutReplacing(const CZQStringW& from, const CZQStringW& target) {
+  const CZQStringW to = IsOnDisk(target) ? FindFreePath(target) : target;
+  return FS::RenameFile(from, to) ? std::optional(to) : std::nullopt;
+}
+
+}  // namespace
+
+std::shared_ptr<WorkingFile> WorkingFile::For(const tagFileTask& task) {
+  const CZQStringW path = GetTempFilePath(task);
+  return path.IsEmpty() ? nullptr : std::make_shared<WorkingFile>(task, path);
+}
+
+WorkingFile::WorkingFile(const tagFileTask& task, const CZQStringW& path)
+    : m_groupUin(task.m_dwGroupUin),
+      m_remotePath(task.m_strRemotePath),
+      m_path(FS::ConvertToPureFile(path)) {}
+
+uint64_t WorkingFile::Size() const {
+  const UniqueHandle file(OrNull(CreateFileW(m_path, 0, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
+  LARGE_INTEGER size = {};
+  if (!file || !GetFileSizeEx(file.get(), &size)) {
+    LogInfo(kLogTag, L"GetGroupFileSize %s filename[%s], return [%lu]",
+            file ? L"GetFileSizeEx" : L"CreateFile", m_path, GetLastError());
+  }
+  return static_cast<uint64_t>(size.QuadPart);
+}
+
+void WorkingFile::RecordCreationTime() const {
+  tagZQFileStatus status = {};
+  if (!FS::GetStatus(m_path, status)) return;
+  Records().UpdateResumeFile(m_groupUin, ResumeKey(m_remotePath), MakeOSRootPath(m_path),
+                             status.creationTime, 0);
+  Records().SaveResumeInfo(TRUE);
+}
+
+void WorkingFile::ForgetRecord() const {
+  Records().DeleteResumeFile(m_groupUin, ResumeKey(m_remotePath), MakeOSRootPath(m_path));
+  Records().SaveResumeInfo(TRUE);
+}
+
+// The record goes even if the file stays, or the next attempt would build on what is in it.
+void WorkingFile::Discard() const {
+  ForgetRecord();
+  DeleteFileUnderOSRoot(m_path);
+}
+
+std::optional<CZQStringW> WorkingFile::MoveTo(const CZQStringW& target) const {
+  const CZQStringW source = MakeOSRootPath(m_path);
+  if (auto place = RenameWithoutReplacing(source, target)) return place;
+
+  // The target is on another volume, or someone has the file open.
+  const CZQStringW copy = FindFreeWorkingPath(target);
+  const PathClaim claim(copy);
+  auto place =
+      FS::CopyFileW(source, copy, TRUE) ? RenameWithoutReplacing(copy, target) : std::nullopt;
+  FS::DeleteFileW(place ? source : copy);
+  return place;
+}
