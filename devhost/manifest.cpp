@@ -1,9 +1,15 @@
 #include "devhost/manifest.h"
 
+#include "host/app_box.h"
+#include "host/element_ext.h"
 #include "host/group_share.h"
+#include "host/group_window.h"
+#include "host/net_storage.h"
 #include "host/plugin_classes.h"
 #include "host/rich_edit.h"
 #include "host/rich_picture.h"
+#include "host/server_action.h"
+#include "host/server_tip.h"
 #include "host/share_frame.h"
 
 namespace devhost {
@@ -11,6 +17,10 @@ namespace devhost {
 const std::vector<ComponentConfig>& PluginManifest() {
   static const std::vector<ComponentConfig> kComponents = {
       // clang-format off
+      {CLSID_DownloadGroupShareFileAdapter, {IID_IServerConfigurableActionExt}},
+      {CLSID_CStashbayExt, {kAppBoxEntityPoint, kGroupTipPoint, IID_IGroupPluginAppExt, IID_IServerConfigurableActionExt, IID_IAppLogicExt, IID_IPreloadGroupAmboExt, kMessageMenuPoint, kHistoryMenuPoint}},
+      {CLSID_CNetStorageMgr, {IID_INetStorageExt}},
+      {CLSID_CStashbayExt4GBKTip, {IID_IZQGBKPopTipEvtExt}},
       {CLSID_CTaskCtrlHelper, {IID_IWBChatFrameExt, IID_IWBRichFrameExt, IID_IGroupFileTaskCtrlExt, IID_IGroupShareExt, IID_IShareFrameExt, IID_IZQRichPicFileEventNotifyExt}},
       // clang-format on
   };
@@ -20,11 +30,15 @@ const std::vector<ComponentConfig>& PluginManifest() {
 const std::vector<CLSID>& PluginClasses() {
   static const std::vector<CLSID> kClasses = {
       // clang-format off
+      CLSID_DownloadGroupShareFileAdapter,
       CLSID_CIEDataObject,
       CLSID_CZQOleDataSource,
       CLSID_CIEDropSource,
       CLSID_CStashbayEntry,
+      CLSID_CStashbayExt,
       CLSID_cUploadHandler,
+      CLSID_CNetStorageMgr,
+      CLSID_CStashbayExt4GBKTip,
       CLSID_CTaskCtrlHelper,
       // clang-format on
   };

@@ -1,6 +1,7 @@
 #include "devhost/services/chats.h"
 
 #include "devhost/libs/resources.h"
+#include "devhost/services/input_box.h"
 #include "devhost/services/messages.h"
 #include "devhost/ui/desktop.h"
 #include "host/task_event.h"
@@ -18,6 +19,18 @@ struct ErrorListener : Listener<ITaskEventExt> {
   }
 };
 
+class ChatFrame : public CComObjectRoot, public IDispatchImpl<IWBChatSession> {
+ public:
+  COM_MAP(IWBChatSession);
+
+  explicit ChatFrame(DWORD uin) : m_uin(uin) {}
+
+  STDMETHODIMP GetUin(DWORD* uin) override { return Give(uin, m_uin); }
+
+ private:
+  const DWORD m_uin;
+};
+
 Bag WithChatType(Bag data, ChatId chat) {
   if (!data) data = Bag::Create();
   return data.Set("nChatFrameType", chat.type);
@@ -33,6 +46,7 @@ Element& Chats::Open(ChatId chat) {
     const auto window = m_windows[chat] = The<Desktop>().NewElement(layout.name);
     The<Desktop>().Build(layout, window, nullptr);
     Window(chat)->Hide(false);
+    RaiseFrameEvent(chat, ChatEvent::FrameCreated);
     The<Messages>().OnChatOpened(chat);
   }
   return *Window(chat);
@@ -57,6 +71,7 @@ void Chats::Close(ChatId chat) {
   RaiseEvent(chat, ChatEvent::Closing);
   RaiseEvent(chat, ChatEvent::MessagesCleared);
   The<Messages>().OnChatClosing(chat);
+  The<InputBox>().Of(chat).clear();
   if (const auto window = m_windows.extract(chat)) window.mapped()->Destroy();
 }
 
@@ -64,6 +79,11 @@ void Chats::RaiseEvent(ChatId chat, ChatEvent event, Bag data) {
   events.emplace_back(chat, event);
   The<Core>().Notify(&IWBChatFrameExt::OnEvent, chat.uin, event,
                      WithChatType(std::move(data), chat));
+}
+
+void Chats::RaiseFrameEvent(ChatId chat, ChatEvent event) {
+  The<Core>().Notify(&IWBChatFrameEvt::OnChatFrameEvent, Make<ChatFrame>(chat.uin), event,
+                     WithChatType({}, chat));
 }
 
 void Chats::Stop() {
@@ -108,6 +128,11 @@ BOOL ChatFrameEvent(DWORD uin, ChatType type, ChatEvent event, IZQData* data) {
 
 BOOL WriteTipInChatSession(DWORD, ChatType, IZQData* tip) {
   The<Chats>().tips.push_back(Bag(tip).GetString("strText"));
+  return TRUE;
+}
+
+BOOL DeleteTipInContactChatSession(DWORD, IZQData* tip) {
+  The<Chats>().deletedTips.push_back(Bag(tip).GetDWord("nBlueBarID"));
   return TRUE;
 }
 

@@ -31,9 +31,12 @@ class HOST_API Chats : public Service<> {
 
   // To the chat-frame extensions, with the chat's type in `data`.
   void RaiseEvent(ChatId chat, ChatEvent event, Bag data = {});
+  // To those who listen to the chats' frames.
+  static void RaiseFrameEvent(ChatId chat, ChatEvent event);
 
   std::vector<std::pair<ChatId, ChatEvent>> events;
   std::vector<CZQStringW> tips;
+  std::vector<DWORD> deletedTips;  // By their "nBlueBarID".
   // The transfer errors that the host would show.
   std::vector<CZQStringW> errors;
 

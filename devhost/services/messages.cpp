@@ -3,6 +3,7 @@
 #include "devhost/libs/faults.h"
 #include "devhost/libs/loop.h"
 #include "devhost/libs/resources.h"
+#include "devhost/services/links.h"
 #include "devhost/services/msg_packs.h"
 #include "devhost/ui/rich_edit.h"
 #include "host/account.h"
@@ -193,6 +194,10 @@ STDMETHODIMP Messages::WriteMsg(LPCWSTR sessionKind, IZQData* message, IZQData* 
   if (Fails("messages.write")) return E_FAIL;
   Write({static_cast<DWORD>(uin), ChatType::Group}, message, behaviour);
   return S_OK;
+}
+
+STDMETHODIMP Messages::RouteData(LPCWSTR route, IZQData* input, IZQData* output) {
+  return The<DataRoutes>().PassOn(route, input, output);
 }
 
 Message& Messages::Keep(Message message) {

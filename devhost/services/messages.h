@@ -66,7 +66,7 @@ class HOST_API Messages : public Service<IZQMsgDataService> {
   void Stop() override;
 
   STDMETHODIMP WriteMsg(LPCWSTR sessionKind, IZQData* message, IZQData* behaviour, LPARAM) override;
-  STDMETHODIMP RouteData(LPCWSTR, IZQData*, IZQData*) override { return E_NOTIMPL; }
+  STDMETHODIMP RouteData(LPCWSTR route, IZQData* input, IZQData* output) override;
 
  private:
   Message& Keep(Message message);

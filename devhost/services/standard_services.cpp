@@ -3,12 +3,16 @@
 #include "devhost/services/account.h"
 #include "devhost/services/chats.h"
 #include "devhost/services/cloud_transfer.h"
+#include "devhost/services/contacts.h"
 #include "devhost/services/dialogs.h"
+#include "devhost/services/disk_client.h"
 #include "devhost/services/feeds.h"
 #include "devhost/services/file_actions.h"
 #include "devhost/services/group_share.h"
 #include "devhost/services/groups.h"
+#include "devhost/services/input_box.h"
 #include "devhost/services/installer.h"
+#include "devhost/services/links.h"
 #include "devhost/services/messages.h"
 #include "devhost/services/msg_decoder.h"
 #include "devhost/services/picture_viewer.h"
@@ -45,6 +49,11 @@ void AddStandardServices(Host& host) {
   host.Add<Desktop>();
   host.Add<Dialogs>();
   host.Add<Installer>();
+  host.Add<Contacts>();
+  host.Add<DiskClient>();
+  host.Add<DataRoutes>();
+  host.Add<ServerActions>();
+  host.Add<InputBox>();
   host.Add<PictureViewer>();
   host.Add<Chats>();
   host.Add<Messages>();

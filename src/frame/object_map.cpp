@@ -1,9 +1,13 @@
 #include "frame/object_map.h"
 
+#include "frame/extension/stashbay_ext.h"
 #include "frame/hostsdk/ole/data_source.h"
 #include "frame/hostsdk/ole/drop_source.h"
+#include "frame/pop_tip_ext.h"
 #include "frame/stashbay_entry.h"
 #include "groupfile/controls/helper/task_ctrl_helper.h"
+#include "groupfile/transfer/link_adapter.h"
+#include "groupfile/transfer/net_storage_mgr.h"
 #include "groupfile/transfer/upload_handler.h"
 #include "host/plugin_classes.h"
 
@@ -13,11 +17,15 @@ using ATL::CreateAggregatable;
 using ATL::CreatePlain;
 
 constexpr ATL::ObjectMapEntry kObjectMap[] = {
+    {CLSID_DownloadGroupShareFileAdapter, CreatePlain<DownloadGroupShareFileAdapter>},
     {CLSID_CIEDataObject, CreatePlain<CIEDataObject>},
     {CLSID_CZQOleDataSource, CreatePlain<CZQOleDataSource>},
     {CLSID_CIEDropSource, CreatePlain<CIEDropSource>},
     {CLSID_CStashbayEntry, CreatePlain<CStashbayEntry>},
+    {CLSID_CStashbayExt, CreatePlain<CStashbayExt>},
     {CLSID_cUploadHandler, CreatePlain<cUploadHandler>},
+    {CLSID_CNetStorageMgr, CreatePlain<CNetStorageMgr>},
+    {CLSID_CStashbayExt4GBKTip, CreatePlain<CStashbayExt4GBKTip>},
     {CLSID_CTaskCtrlHelper, CreatePlain<CTaskCtrlHelper>},
 };
 

@@ -1,0 +1,9 @@
+// The sink for the actions that a server pushes.
+#pragma once
+
+#include "frame/hostsdk/sink.h"
+#include "host/server_action.h"
+
+struct CServerConfigurableActionExt : Sink<IServerConfigurableActionExt> {
+  SINK_EVENT(OnAction, 5);
+};
