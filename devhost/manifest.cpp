@@ -39,6 +39,7 @@ const std::vector<CLSID>& PluginClasses() {
       CLSID_cUploadHandler,
       CLSID_CNetStorageMgr,
       CLSID_CStashbayExt4GBKTip,
+      CLSID_CGroupFileTaskCtrl,
       CLSID_CTaskCtrlHelper,
       // clang-format on
   };

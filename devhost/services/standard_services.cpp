@@ -1,6 +1,7 @@
 #include "devhost/services/standard_services.h"
 
 #include "devhost/services/account.h"
+#include "devhost/services/chat_commands.h"
 #include "devhost/services/chats.h"
 #include "devhost/services/cloud_transfer.h"
 #include "devhost/services/contacts.h"
@@ -15,6 +16,7 @@
 #include "devhost/services/links.h"
 #include "devhost/services/messages.h"
 #include "devhost/services/msg_decoder.h"
+#include "devhost/services/online_docs.h"
 #include "devhost/services/picture_viewer.h"
 #include "devhost/services/reports.h"
 #include "devhost/services/requests.h"
@@ -56,6 +58,8 @@ void AddStandardServices(Host& host) {
   host.Add<InputBox>();
   host.Add<PictureViewer>();
   host.Add<Chats>();
+  host.Add<ChatCommands>();
+  host.Add<OnlineDocs>();
   host.Add<Messages>();
   host.Add<Revokes>();
   host.Add<FileActions>();

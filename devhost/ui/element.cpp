@@ -132,7 +132,7 @@ HRESULT Element::SetProperty(const std::string& name, int64_t value) {
 }
 
 HRESULT Element::Hide(bool hidden) {
-  if (std::exchange(m_hidden, hidden) != hidden) Announce(YKMessageId::HiddenChanged);
+  if (std::exchange(m_hidden, hidden) != hidden) Announce(YKMessageId::HiddenChanged, hidden);
   return S_OK;
 }
 
@@ -147,11 +147,11 @@ HRESULT Element::Place(const RECT& rect) {
 }
 
 // Changes of state go only to those who listen to the element itself.
-void Element::Announce(YKMessageId id) {
+void Element::Announce(YKMessageId id, LPARAM value) {
   YKMessage message{id};
   const CComPtr<IYKElement> target = Owner();
   for (const auto& listener : std::vector(m_messageListeners)) {
-    listener->OnMessage(target, &message, 0, 0, 0, 0);
+    listener->OnMessage(target, &message, value, 0, 0, 0);
   }
 }
 

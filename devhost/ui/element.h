@@ -84,7 +84,7 @@ class HOST_API Element : public CComObjectRoot {
  private:
   bool TakesInput() const { return Visible() && m_enabled; }
   void Detach();
-  void Announce(YKMessageId id);
+  void Announce(YKMessageId id, LPARAM value = 0);
 
   const CZQStringW m_kind;
   std::map<std::string, CZQStringW, std::less<>> m_properties;

@@ -5,6 +5,7 @@
 #include "frame/hostsdk/ole/drop_source.h"
 #include "frame/pop_tip_ext.h"
 #include "frame/stashbay_entry.h"
+#include "groupfile/controls/file/group_file_task_ctrl.h"
 #include "groupfile/controls/helper/task_ctrl_helper.h"
 #include "groupfile/transfer/link_adapter.h"
 #include "groupfile/transfer/net_storage_mgr.h"
@@ -26,6 +27,7 @@ constexpr ATL::ObjectMapEntry kObjectMap[] = {
     {CLSID_cUploadHandler, CreatePlain<cUploadHandler>},
     {CLSID_CNetStorageMgr, CreatePlain<CNetStorageMgr>},
     {CLSID_CStashbayExt4GBKTip, CreatePlain<CStashbayExt4GBKTip>},
+    {CLSID_CGroupFileTaskCtrl, CreatePlain<CGroupFileTaskCtrl>},
     {CLSID_CTaskCtrlHelper, CreatePlain<CTaskCtrlHelper>},
 };
 

@@ -1,6 +1,7 @@
 #include "groupfile/controls/shared/group_file_info.h"
 
 #include "frame/hostsdk/groupshare/group_share_helpers.h"
+#include "frame/hostsdk/groupshare/stored_files.h"
 #include "frame/hostsdk/paths.h"
 #include "frame/hostsdk/reports.h"
 #include "host/chat.h"
@@ -30,9 +31,7 @@ bool GroupFileInfo::LocalFileExists() const {
 }
 
 int64_t GroupFileInfo::ReadLocalFileTime() const {
-  tagZQFileStatus status = {};
-  if (!m_strFileLocalPath.IsEmpty()) FS::GetStatus(MakeOSRootPath(PureLocalPath()), status);
-  return CZQTime(status.modifyTime).GetTime();
+  return static_cast<int64_t>(GetLastModifyTime(m_strFileLocalPath));
 }
 
 bool GroupFileInfo::IsLocalFileValid() const {

@@ -23,7 +23,8 @@ void TaskMirror::SendTaskId(DWORD dwGroupId, DWORD dwTaskId) const {
   const Bag event = Bag::Create().Set("dwGroupId", dwGroupId).Set("dwTaskId", dwTaskId);
   if (!event) return;
   FanOut(TraceOf(source, L"pEventData, (DWORD)Util::GroupShare::EVENT_UPDATE_TASKID"),
-         &IGroupShareExt::OnGroupTaskCtrlEvent, key, source, event, EVENT_UPDATE_TASKID);
+         &IGroupShareExt::OnGroupTaskCtrlEvent, key, source, event,
+         GroupShareEventType::UpdateTaskId);
 }
 
 bool TaskMirror::IsFromTwin(DWORD eventKey, TaskCtrlEventSource eventSource) const {

@@ -5,9 +5,6 @@
 #include "groupfile/controls/shared/task_ctrl_base.h"
 #include "host/group_share.h"
 
-// Passes only between the two controls, with "dwGroupId" and "dwTaskId".
-inline constexpr auto EVENT_UPDATE_TASKID = static_cast<GroupShareEventType>(18);
-
 struct TaskMirror {
   void Send(IZQData* event, GroupShareEventType type) const;
   void SendTaskId(DWORD dwGroupId, DWORD dwTaskId) const;
@@ -45,7 +42,7 @@ class MirroredTaskCtrl : public TaskCtrlBase<I> {
   HRESULT OnGroupTaskCtrlEvent(DWORD key, TaskCtrlEventSource source, const Bag& event,
                                GroupShareEventType type) {
     if (!Mirror().IsFromTwin(key, source)) return S_FALSE;
-    if (type != EVENT_UPDATE_TASKID) {
+    if (type != GroupShareEventType::UpdateTaskId) {
       OnEventChange(event, type);
       return S_OK;
     }
