@@ -12,6 +12,8 @@
 #include "devhost/services/group_share.h"
 #include "devhost/services/groups.h"
 #include "devhost/services/input_box.h"
+#include "devhost/services/http/http_job.h"
+#include "devhost/services/http/http_server.h"
 #include "devhost/services/installer.h"
 #include "devhost/services/links.h"
 #include "devhost/services/messages.h"
@@ -48,6 +50,8 @@ void AddStandardServices(Host& host) {
   host.Add<Storage>();
   host.Add<MsgDecoder>();
   host.Add<Reports>();
+  host.Add<HttpThreads>();
+  host.Add<HttpServer>();
   host.Add<Desktop>();
   host.Add<Dialogs>();
   host.Add<Installer>();

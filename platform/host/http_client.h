@@ -62,5 +62,5 @@ class HOST_API CHttpClient {
  private:
   class Impl;
 
-  const std::shared_ptr<Impl> m_impl;
+  const std::unique_ptr<Impl> m_impl;
 };

@@ -1,0 +1,169 @@
+#include "devhost/services/http/http_job.h"
+
+#include <wininet.h>
+
+#include <algorithm>
+
+#include "devhost/libs/faults.h"
+#include "devhost/libs/loop.h"
+
+namespace devhost {
+namespace {
+
+constexpr int kMostRedirects = 10;
+constexpr DWORD kStatusBadRange = 416;
+constexpr uint64_t kFirstChunk = 4 * 1024;
+constexpr uint64_t kLargestChunk = 256 * 1024;
+
+bool IsSameServer(const CZQStringW& a, const CZQStringW& b) {
+  const auto first = UrlParts::Parse(a);
+  const auto second = UrlParts::Parse(b);
+  return first && second && first->host == second->host && first->port == second->port;
+}
+
+// A read waits for all that it asks for, so the chunks begin small and grow with what has come.
+size_t ChunkSize(uint64_t received, uint64_t rate) {
+  const uint64_t size = std::clamp(received, kFirstChunk, kLargestChunk);
+  return static_cast<size_t>(rate == 0 ? size : std::min(size, rate / 10 + 1));
+}
+
+}  // namespace
+
+HttpJob::HttpJob(HttpQuery query, Target target, std::function<void(const News&)> listener)
+    : m_query(std::move(query)),
+      m_target(std::move(target)),
+      m_listener(std::move(listener)),
+      m_backgroundWork(The<Loop>().BeginBackgroundWork()) {}
+
+void HttpJob::Run() {
+  Tell({.event = Connecting, .url = m_query.url});
+  m_done = ResumeOffset();
+  if (const DWORD error = SendFollowingRedirects()) {
+    Tell({Error, error});
+  } else {
+    Tell({Connected});
+    const DWORD outcome = Receive();
+    Tell({Complete, CloseTarget() ? outcome : ERROR_WRITE_FAULT});
+  }
+  const std::scoped_lock lock(m_lock);
+  m_backgroundWork.reset();
+}
+
+void HttpJob::Cancel() {
+  const std::scoped_lock lock(m_lock);
+  m_cancelled = true;
+  m_file.close();
+  m_backgroundWork.reset();
+  m_changed.notify_all();
+}
+
+std::string HttpJob::Body() const {
+  const std::scoped_lock lock(m_lock);
+  return m_body;
+}
+
+uint64_t HttpJob::ResumeOffset() const {
+  std::error_code missing;
+  const uint64_t size = m_target.resumes ? file_size(m_target.file, missing) : 0;
+  return missing ? 0 : size;
+}
+
+DWORD HttpJob::SendFollowingRedirects() {
+  for (int hop = 0; hop <= kMostRedirects; ++hop) {
+    if (Fails("http.connect")) return ERROR_INTERNET_CANNOT_CONNECT;
+    if (const DWORD error = m_exchange.Send(m_query, m_done)) return error;
+    const CZQStringW next = m_exchange.RedirectFrom(m_query.url);
+    if (next.IsEmpty()) return ERROR_SUCCESS;
+    if (!IsSameServer(m_query.url, next)) m_query.headers.erase(L"Cookie");
+    m_query.url = next;
+    Tell({.event = Redirected, .url = next});
+  }
+  return ERROR_HTTP_REDIRECT_FAILED;
+}
+
+DWORD HttpJob::Receive() {
+  const DWORD status = m_exchange.Status();
+  const CZQStringW range = m_exchange.ContentRange();
+  if (status == kStatusBadRange && m_done > 0) {
+    if (range == CZQStringW::Format(L"bytes */%I64u", m_done)) return kHttpAlreadyComplete;
+    m_done = 0;  // What is there is longer than the file, so it is no part of it.
+    const DWORD error = SendFollowingRedirects();
+    return error ? error : Receive();
+  }
+  if (status == HTTP_STATUS_OK) {
+    m_done = 0;
+  } else if (status != HTTP_STATUS_PARTIAL_CONTENT) {
+    return status >= HTTP_STATUS_FIRST ? status : ERROR_HTTP_INVALID_SERVER_RESPONSE;
+  } else if (range.Find(CZQStringW::Format(L"bytes %I64u-", m_done)) != 0) {
+    return ERROR_HTTP_INVALID_SERVER_RESPONSE;
+  }
+  if (!OpenTarget()) return ERROR_OPEN_FAILED;
+  const auto length = m_exchange.ContentLength();
+  return Copy(length ? std::optional(m_done + *length) : std::nullopt);
+}
+
+DWORD HttpJob::Copy(std::optional<uint64_t> total) {
+  const uint64_t start = m_done;
+  Tell({.event = Started, .done = m_done, .total = total.value_or(0)});
+  for (std::string chunk;;) {
+    chunk.resize(ChunkSize(m_done - start, m_rate));
+    if (const DWORD error = m_exchange.Read(chunk)) return error;
+    if (chunk.empty()) break;
+    KeepToRate(chunk.size());
+    if (!Store(chunk)) return ERROR_WRITE_FAULT;
+    m_done += chunk.size();
+    Tell({.event = Progress, .done = m_done, .total = total.value_or(0)});
+  }
+  return m_done == total.value_or(m_done) ? ERROR_SUCCESS : ERROR_INTERNET_CONNECTION_ABORTED;
+}
+
+bool HttpJob::OpenTarget() {
+  const std::scoped_lock lock(m_lock);
+  if (m_cancelled || m_target.file.empty()) return !m_cancelled;
+  m_file.open(m_target.file, std::ios::binary | (m_done > 0 ? std::ios::app : std::ios::trunc));
+  return m_file.is_open();
+}
+
+bool HttpJob::Store(std::string_view bytes) {
+  const std::scoped_lock lock(m_lock);
+  if (m_cancelled) return false;
+  if (m_target.file.empty()) {
+    m_body += bytes;
+    return true;
+  }
+  return !Fails("http.write") && m_file << bytes << std::flush;
+}
+
+bool HttpJob::CloseTarget() {
+  const std::scoped_lock lock(m_lock);
+  return !m_file.is_open() || m_file.rdbuf()->close();
+}
+
+void HttpJob::KeepToRate(size_t bytes) {
+  if (m_rate == 0) return;
+  std::unique_lock lock(m_lock);
+  m_changed.wait_for(lock, std::chrono::milliseconds(bytes * 1000 / m_rate),
+                     [this] { return m_cancelled; });
+}
+
+void HttpJob::Tell(const News& news) {
+  const std::scoped_lock lock(m_lock);
+  if (m_cancelled) return;
+  // Only the main loop cancels, so it may read the flag without the lock.
+  The<Loop>().Post([job = shared_from_this(), news] {
+    if (!job->m_cancelled) job->m_listener(news);
+  });
+}
+
+HttpThreads::~HttpThreads() {
+  for (const Worker& worker : m_workers) {
+    if (const auto job = worker.job.lock()) job->Cancel();
+  }
+}
+
+void HttpThreads::Start(const std::shared_ptr<HttpJob>& job) {
+  m_workers.remove_if([](const Worker& worker) { return worker.job.expired(); });
+  m_workers.push_back({job, std::jthread([job] { job->Run(); })});
+}
+
+}  // namespace devhost

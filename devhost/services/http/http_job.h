@@ -1,0 +1,82 @@
+// One request of a CHttpClient, run on a thread of its own.
+#pragma once
+
+#include <condition_variable>
+#include <fstream>
+#include <list>
+#include <mutex>
+#include <thread>
+
+#include "devhost/host.h"
+#include "devhost/services/http/http_exchange.h"
+
+namespace devhost {
+
+class HttpJob : public std::enable_shared_from_this<HttpJob> {
+ public:
+  enum Event { Connecting, Connected, Started, Progress, Redirected, Error, Complete };
+
+  struct News {
+    Event event;
+    DWORD error = 0;
+    uint64_t done = 0;
+    uint64_t total = 0;
+    CZQStringW url = {};
+  };
+
+  struct Target {
+    std::filesystem::path file = {};  // Without one the body is kept in memory.
+    bool resumes = false;
+  };
+
+  // `listener` is called on the main loop, and not after Cancel.
+  HttpJob(HttpQuery query, Target target, std::function<void(const News&)> listener);
+
+  void Run();
+  // WinINet cannot interrupt a blocking call, so the thread may linger; it then touches nothing.
+  void Cancel();
+  std::string Body() const;
+
+ private:
+  DWORD SendFollowingRedirects();
+  DWORD Receive();
+  DWORD Copy(std::optional<uint64_t> total);
+  uint64_t ResumeOffset() const;
+  bool OpenTarget();
+  bool Store(std::string_view bytes);
+  bool CloseTarget();
+  void KeepToRate(size_t bytes);
+  void Tell(const News& news);
+
+  HttpQuery m_query;
+  const Target m_target;
+  const std::function<void(const News&)> m_listener;
+  const uint64_t m_rate = Host::Current().Options().rate;
+  HttpExchange m_exchange;
+  uint64_t m_done = 0;
+
+  mutable std::mutex m_lock;
+  std::condition_variable m_changed;
+  bool m_cancelled = false;
+  std::ofstream m_file;
+  std::string m_body;
+  std::shared_ptr<void> m_backgroundWork;
+};
+
+// The jobs' threads, joined when the host goes.
+class HttpThreads : public Service<> {
+ public:
+  ~HttpThreads() override;
+
+  void Start(const std::shared_ptr<HttpJob>& job);
+
+ private:
+  struct Worker {
+    std::weak_ptr<HttpJob> job;
+    std::jthread thread;
+  };
+
+  std::list<Worker> m_workers;
+};
+
+}  // namespace devhost
