@@ -65,6 +65,13 @@ HOST_API BOOL QuicExec(LPCWSTR path, BOOL showInFolder);
 
 }  // namespace Util::Misc
 
+namespace Util::File {
+
+HOST_API BOOL OpenFolder(LPCWSTR folder);
+HOST_API BOOL OpenParentFolder(LPCWSTR path, BOOL selectFile);
+
+}  // namespace Util::File
+
 namespace Util::Misc::File {
 
 HOST_API BOOL OpenFileInIM(LPCWSTR path);

@@ -15,8 +15,7 @@ namespace {
 constexpr DWORD kCopyReport = 0x8009138;
 constexpr DWORD kSaveToCirrumReport = 0x8009DBB;
 
-// What the host's forward window and its collection call a file of a group.
-constexpr int kGroupFileType = 4;
+// What the host's collection calls a file of a group.
 constexpr int kCollectionGroupChat = 2;
 constexpr DWORD kCollectionGroupSource = 1;
 

@@ -34,6 +34,9 @@ void ReportOpenFolder(const GroupFileInfo& file);
 // An information box with the plug-in's title.
 void ShowFileNotice(IYKFrame* owner, LPCWSTR textKey);
 
+// "nFileType" in the description of a group file.
+inline constexpr int kGroupFileType = 4;
+
 enum class SavePlace { Chosen, Default };
 
 class GroupFileActions {

@@ -1,13 +1,9 @@
 #include "groupfile/controls/shared/thumbnail_request.h"
 
-namespace {
-
 CZQStringW CacheKeyOf(const CZQStringW& remotePath) {
   if (remotePath.IsEmpty()) return {};
   return Util::Encode::Encode16(Util::Encode::GetStringHash(remotePath));
 }
-
-}  // namespace
 
 ThumbnailRequest::ThumbnailRequest() {
   constexpr auto kHandler = &ThumbnailRequest::OnThumbnailFinish;

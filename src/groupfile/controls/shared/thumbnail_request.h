@@ -5,6 +5,9 @@
 #include "groupfile/controls/shared/group_file_info.h"
 #include "host/ui_elements.h"
 
+// The hash of a remote path, in hexadecimal; empty for an empty path.
+CZQStringW CacheKeyOf(const CZQStringW& remotePath);
+
 class ThumbnailRequest {
  public:
   ThumbnailRequest();
