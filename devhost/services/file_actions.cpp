@@ -59,3 +59,13 @@ BOOL Util::Misc::QuicExec(LPCWSTR path, BOOL showInFolder) {
 }
 
 BOOL Util::Misc::File::OpenFileInIM(LPCWSTR path) { return QuicExec(path, FALSE); }
+
+BOOL Util::File::OpenFolder(LPCWSTR folder) {
+  if (devhost::Fails("file.open") || !::FS::IsDirectoryExist(folder)) return FALSE;
+  devhost::The<devhost::FileActions>().openedFolders.emplace_back(folder);
+  return TRUE;
+}
+
+BOOL Util::File::OpenParentFolder(LPCWSTR path, BOOL selectFile) {
+  return selectFile ? Misc::QuicExec(path, TRUE) : OpenFolder(FS::GetParentFolder(path));
+}

@@ -20,6 +20,7 @@ class HOST_API FileActions
   std::vector<CZQStringW> openedByService;
   std::vector<CZQStringW> opened;  // With the program that Windows chooses.
   std::vector<CZQStringW> shownInFolder;
+  std::vector<CZQStringW> openedFolders;
 
   std::vector<Bag> forwarded;
   std::vector<Bag> sentToDevice;

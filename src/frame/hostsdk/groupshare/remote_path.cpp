@@ -19,6 +19,17 @@ CZQStringW MakeRemotePath(BusId bus, const CZQStringW& fileId) {
   return CZQStringW::Format(L"/%u%s", bus, fileId);
 }
 
+CZQStringW NormaliseRemotePath(const CZQStringW& path) {
+  for (const BusId bus : {BusId::Standard, BusId::Upgraded}) {
+    const CZQStringW prefix = MakeRemotePath(bus, L"/");
+    const CZQStringW doubled = MakeRemotePath(bus, L"//");
+    if (path.Find(doubled) < 0 && path.View().starts_with(prefix.View())) {
+      return doubled + path.Mid(prefix.GetLength());
+    }
+  }
+  return path;
+}
+
 CZQStringW GetFileIdFromRemotePath(std::wstring_view path) {
   // A file id may itself begin like a marker, so the first segment goes before any search.
   const std::wstring_view firstSegment = path.substr(0, path.find(L'/', 1));

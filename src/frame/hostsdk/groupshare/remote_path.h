@@ -17,6 +17,8 @@ struct RemotePath {
 // "/<digits>/<something>".
 std::optional<RemotePath> ParseRemotePath(std::wstring_view path);
 CZQStringW MakeRemotePath(BusId bus, const CZQStringW& fileId);
+// A task says "/102/abc" where the file's message says "/102//abc". Gives the message's form.
+CZQStringW NormaliseRemotePath(const CZQStringW& path);
 
 // What follows the leading bus marker; failing that, a marker anywhere; failing that, the path.
 CZQStringW GetFileIdFromRemotePath(std::wstring_view path);

@@ -7,17 +7,6 @@
 
 namespace {
 
-CZQStringW NormaliseRemotePath(const CZQStringW& path) {
-  for (const BusId bus : {BusId::Standard, BusId::Upgraded}) {
-    const CZQStringW prefix = MakeRemotePath(bus, L"/");
-    const CZQStringW doubled = MakeRemotePath(bus, L"//");
-    if (path.Find(doubled) < 0 && path.View().starts_with(prefix.View())) {
-      return doubled + path.Mid(prefix.GetLength());
-    }
-  }
-  return path;
-}
-
 template <class Map, class Key>
 CComPtr<IGroupFileTaskCtrl> ControlAt(const Map& records, const Key& key) {
   const auto first = records.lower_bound(key);

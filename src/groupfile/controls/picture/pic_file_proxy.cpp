@@ -65,7 +65,7 @@ void CGroupPicFileCtrlProxy::ParseSharedFileParam(const Bag& param) {
   if (!filePath.IsEmpty()) m_strFileRemotePath = CZQStringW::Format(L"/%u/%s", m_dwBizId, filePath);
 }
 
-// A task says "/102/abc" where the file's message, and so its stored record, says "/102//abc".
+// The stored record must lie under the path that the file's message will have.
 void CGroupPicFileCtrlProxy::AdoptUploadedPath() {
   SplitRemotePathName();
   m_strFileRemotePath = NormaliseRemotePath(m_strFileRemotePath);

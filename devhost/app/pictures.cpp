@@ -1,0 +1,43 @@
+#include "devhost/app/pictures.h"
+
+#include "devhost/services/msg_packs.h"
+
+namespace devhost {
+
+Bag DescribePicture(const SharedFile& file) {
+  const Message* message = The<Messages>().Find(file);
+  return Bag::Create()
+      .Set("DataMsg", message ? message->data : Bag())
+      .Set("dwGroupId", file.groupUin)
+      .Set("dwSenderUin", file.sender)
+      .Set("dwTime", file.time)
+      .Set("dwRandom", file.random)
+      .Set("strFileName", file.name)
+      .Set("u64FileSize", file.size)
+      .Set("strRemotePath", file.RemotePath())
+      .SetUtf8("bytes_file_path", file.FileId());
+}
+
+Bag DescribeUploadPicture(const Bag& task) {
+  const Message* message = The<Messages>().WithRandom(task.GetDWord("dwRandom"));
+  if (!message) return {};
+  return task.Clone()
+      .Set("bIsUploadTmpCtrl", true)
+      .Set("DataMsg", message->data)
+      .Set("dwTime", HeadOf(message->Pack()).GetDWord("dwTime"))
+      .Set("nStatus", task.GetInt("taskState"))
+      .Set("strFinalFile", task.GetString("localPath"))
+      .Set("strFileName", task.GetString("fileName"))
+      .Set("u64FileSize", task.GetUInt64("fileSize"))
+      .Set("strRemotePath", task.GetString("remotePath"));
+}
+
+Element* PictureCard(const Message& message) {
+  constexpr LONG kCardHeight = 103;
+  Element* card = message.Control() ? message.Control()->Find(L"group_share_ctrl") : nullptr;
+  return card && card->Rect().bottom == kCardHeight ? card : nullptr;
+}
+
+CZQStringW ThumbnailOf(const Element& card) { return card.Children().front()->Property("image"); }
+
+}  // namespace devhost
