@@ -6,6 +6,7 @@
 #include "host/group_window.h"
 #include "host/net_storage.h"
 #include "host/plugin_classes.h"
+#include "host/previewer.h"
 #include "host/rich_edit.h"
 #include "host/rich_picture.h"
 #include "host/server_action.h"
@@ -21,6 +22,7 @@ const std::vector<ComponentConfig>& PluginManifest() {
       {CLSID_CStashbayExt, {kAppBoxEntityPoint, kGroupTipPoint, IID_IGroupPluginAppExt, IID_IServerConfigurableActionExt, IID_IAppLogicExt, IID_IPreloadGroupAmboExt, kMessageMenuPoint, kHistoryMenuPoint}},
       {CLSID_CNetStorageMgr, {IID_INetStorageExt}},
       {CLSID_CStashbayExt4GBKTip, {IID_IZQGBKPopTipEvtExt}},
+      {CLSID_CGroupFilePreviewerMgr, {}, IID_IGroupFilePreviewerMgr},
       {CLSID_CTaskCtrlHelper, {IID_IWBChatFrameExt, IID_IWBRichFrameExt, IID_IGroupFileTaskCtrlExt, IID_IGroupShareExt, IID_IShareFrameExt, IID_IZQRichPicFileEventNotifyExt}},
       // clang-format on
   };
@@ -31,6 +33,8 @@ const std::vector<CLSID>& PluginClasses() {
   static const std::vector<CLSID> kClasses = {
       // clang-format off
       CLSID_DownloadGroupShareFileAdapter,
+      CLSID_CGroupSharePreViewer,
+      CLSID_CGroupFilePreviewerMgr,
       CLSID_CIEDataObject,
       CLSID_CZQOleDataSource,
       CLSID_CIEDropSource,
@@ -40,6 +44,8 @@ const std::vector<CLSID>& PluginClasses() {
       CLSID_CNetStorageMgr,
       CLSID_CStashbayExt4GBKTip,
       CLSID_CGroupFileTaskCtrl,
+      CLSID_CGroupPicFileCtrlProxy,
+      CLSID_CGroupPictureDownloadTaskCtrl,
       CLSID_CTaskCtrlHelper,
       // clang-format on
   };

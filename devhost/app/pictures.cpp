@@ -33,9 +33,9 @@ Bag DescribeUploadPicture(const Bag& task) {
 }
 
 Element* PictureCard(const Message& message) {
-  constexpr LONG kCardHeight = 103;
   Element* card = message.Control() ? message.Control()->Find(L"group_share_ctrl") : nullptr;
-  return card && card->Rect().bottom == kCardHeight ? card : nullptr;
+  // The plain control has a row of that name too, which takes no click.
+  return card && card->Property("cursor") == L"hand" ? card : nullptr;
 }
 
 CZQStringW ThumbnailOf(const Element& card) { return card.Children().front()->Property("image"); }

@@ -11,15 +11,18 @@
 #include "devhost/services/file_actions.h"
 #include "devhost/services/group_share.h"
 #include "devhost/services/groups.h"
-#include "devhost/services/input_box.h"
 #include "devhost/services/http/http_job.h"
 #include "devhost/services/http/http_server.h"
+#include "devhost/services/input_box.h"
 #include "devhost/services/installer.h"
 #include "devhost/services/links.h"
 #include "devhost/services/messages.h"
 #include "devhost/services/msg_decoder.h"
 #include "devhost/services/online_docs.h"
 #include "devhost/services/picture_viewer.h"
+#include "devhost/services/pictures/rich_pictures.h"
+#include "devhost/services/pictures/thumbnails.h"
+#include "devhost/services/preview/preview_service.h"
 #include "devhost/services/reports.h"
 #include "devhost/services/requests.h"
 #include "devhost/services/revokes.h"
@@ -68,6 +71,9 @@ void AddStandardServices(Host& host) {
   host.Add<Revokes>();
   host.Add<FileActions>();
   host.Add<CloudTransfer>();
+  host.Add<Thumbnails>();
+  host.Add<RichPictures>();
+  host.Add<PreviewService>();
 }
 
 }  // namespace devhost

@@ -7,6 +7,9 @@
 #include "frame/stashbay_entry.h"
 #include "groupfile/controls/file/group_file_task_ctrl.h"
 #include "groupfile/controls/helper/task_ctrl_helper.h"
+#include "groupfile/controls/picture/pic_file_proxy.h"
+#include "groupfile/controls/picture/picture_download_ctrl.h"
+#include "groupfile/controls/preview/previewer_mgr.h"
 #include "groupfile/transfer/link_adapter.h"
 #include "groupfile/transfer/net_storage_mgr.h"
 #include "groupfile/transfer/upload_handler.h"
@@ -19,6 +22,8 @@ using ATL::CreatePlain;
 
 constexpr ATL::ObjectMapEntry kObjectMap[] = {
     {CLSID_DownloadGroupShareFileAdapter, CreatePlain<DownloadGroupShareFileAdapter>},
+    {CLSID_CGroupSharePreViewer, CreatePlain<CGroupSharePreViewer>},
+    {CLSID_CGroupFilePreviewerMgr, CreatePlain<CGroupFilePreviewerMgr>},
     {CLSID_CIEDataObject, CreatePlain<CIEDataObject>},
     {CLSID_CZQOleDataSource, CreatePlain<CZQOleDataSource>},
     {CLSID_CIEDropSource, CreatePlain<CIEDropSource>},
@@ -28,6 +33,8 @@ constexpr ATL::ObjectMapEntry kObjectMap[] = {
     {CLSID_CNetStorageMgr, CreatePlain<CNetStorageMgr>},
     {CLSID_CStashbayExt4GBKTip, CreatePlain<CStashbayExt4GBKTip>},
     {CLSID_CGroupFileTaskCtrl, CreatePlain<CGroupFileTaskCtrl>},
+    {CLSID_CGroupPicFileCtrlProxy, CreatePlain<CGroupPicFileCtrlProxy>},
+    {CLSID_CGroupPictureDownloadTaskCtrl, CreatePlain<CGroupPictureDownloadTaskCtrl>},
     {CLSID_CTaskCtrlHelper, CreatePlain<CTaskCtrlHelper>},
 };
 

@@ -101,9 +101,9 @@ class HttpServer::Connection {
   }
 
   bool SendHead(int status, uint64_t length, const CZQStringW& header = {}) const {
-    return Send(Util::Convert::Utf8FromWS(CZQStringW::Format(
-        L"HTTP/1.1 %d -\r\nConnection: close\r\nContent-Length: %I64u\r\n%s\r\n", status, length,
-        header.IsEmpty() ? header : header + L"\r\n")));
+    return Send(Util::Convert::Utf8FromWS(
+        CZQStringW::Format(L"HTTP/1.1 %d -\r\nConnection: close\r\nContent-Length: %I64u\r\n%s\r\n",
+                           status, length, header.IsEmpty() ? header : header + L"\r\n")));
   }
 
   void Respond(const HttpRequest& request, const HttpResponse& response) const {

@@ -28,7 +28,7 @@ class HOST_API WebElement : public FrameImpl<IYKWebElement> {
   HRESULT Invoke(const CZQStringW& function, std::vector<VARIANT> arguments);
   HRESULT Invoke(const CZQStringW& function, int argument);
 
-  std::vector<CZQStringW> navigations;  // A reload is one too.
+  std::vector<CZQStringW> navigations;   // A reload is one too.
   std::map<CZQStringW, Cookie> cookies;  // By name.
   CComPtr<IAppWebCtrlJSHost> scriptHost;
 

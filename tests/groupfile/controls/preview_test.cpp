@@ -110,9 +110,9 @@ TEST_F(PreviewTest, TheSendersPathCannotAddFieldsToTheForm) {
   AwaitReply();
   const HttpRequest request = The<HttpServer>().Requests().back();
   EXPECT_THAT(request.body, EndsWith("&gc=500001&bs=102%26a%3Db&fp=/x%26gc%3D1%20%C3%A9"));
-  EXPECT_THAT(request.Header("cookie"),
-              StartsWith("skey=" + The<Account>().LoginValue(Account::kSessionKey) +
-                         "; uin=o0000010001;"));
+  EXPECT_THAT(
+      request.Header("cookie"),
+      StartsWith("skey=" + The<Account>().LoginValue(Account::kSessionKey) + "; uin=o0000010001;"));
 }
 
 TEST_F(PreviewTest, ThePageAddressFollowsTheFileType) {
@@ -273,7 +273,10 @@ TEST_F(PreviewTest, AClosedWindowIsReplacedAtTheNextPreview) {
       {[] { PreviewWindow()->Find(L"LoadingHints")->Click(); }, false},
       {[&] { pressHolding(VK_ESCAPE, {}); }, true},
       {[&] { pressHolding(VK_ESCAPE, {VK_MENU}); }, false},
-      {[&] { pressHolding(VK_F4, {VK_CONTROL, VK_F4}); }, true},
+      {[&] {
+         pressHolding(VK_F4, {VK_CONTROL, VK_F4});
+       },
+       true},
       {[] { Desktop::RequestClose(*PreviewWindow()); }, true}};
   for (const auto& [act, closes] : cases) {
     const CComPtr<IYKElement> page = OpenSilentPage().Owner();

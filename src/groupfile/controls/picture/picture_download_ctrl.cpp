@@ -89,8 +89,9 @@ void CGroupPictureDownloadTaskCtrl::ParseMsgData() {
   m_strFileRemotePath = MakeRemotePath(file.GetEnum("uint32_bus_id", BusId::Upgraded), filePath);
   if (!EnsureFolder(kCacheFolder) || !EnsureFolder(kThumbnailFolder)) return;
 
-  m_strFileLocalPath = CZQStringW::Format(
-      L"%s\\%s\\%s", kThumbnailFolder, CacheFolderName(filePath, m_strFileRemotePath), m_strFileName);
+  m_strFileLocalPath =
+      CZQStringW::Format(L"%s\\%s\\%s", kThumbnailFolder,
+                         CacheFolderName(filePath, m_strFileRemotePath), m_strFileName);
   if (!m_spThumbnail) m_spThumbnail = NewElement<IYKImage>();
   m_thumbnailRequest.Start(*this, m_strFileLocalPath, m_spThumbnail);
 }

@@ -17,11 +17,16 @@ constexpr struct {
   PreviewFileType type;
   LPCWSTR fileListKey;
 } kFileTypes[] = {
-    {L"doc", PreviewFileType::Doc, kDocumentList}, {L"docx", PreviewFileType::Docx, kDocumentList},
-    {L"ppt", PreviewFileType::Ppt, kDocumentList}, {L"pptx", PreviewFileType::Pptx, kDocumentList},
-    {L"rtf", PreviewFileType::Rtf, kDocumentList}, {L"pdf", PreviewFileType::Pdf, kDocumentList},
-    {L"zip", PreviewFileType::Zip, kArchiveList},  {L"rar", PreviewFileType::Rar, kArchiveList},
-    {L"7z", PreviewFileType::SevenZip, kArchiveList}, {L"txt", PreviewFileType::Text, kTextList},
+    {L"doc", PreviewFileType::Doc, kDocumentList},
+    {L"docx", PreviewFileType::Docx, kDocumentList},
+    {L"ppt", PreviewFileType::Ppt, kDocumentList},
+    {L"pptx", PreviewFileType::Pptx, kDocumentList},
+    {L"rtf", PreviewFileType::Rtf, kDocumentList},
+    {L"pdf", PreviewFileType::Pdf, kDocumentList},
+    {L"zip", PreviewFileType::Zip, kArchiveList},
+    {L"rar", PreviewFileType::Rar, kArchiveList},
+    {L"7z", PreviewFileType::SevenZip, kArchiveList},
+    {L"txt", PreviewFileType::Text, kTextList},
 };
 
 CZQStringW FileListTemplate(PreviewFileType type) {

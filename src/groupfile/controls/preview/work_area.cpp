@@ -18,7 +18,8 @@ RECT WorkAreaBeside(const RECT& taskbar, SIZE screen) {
 RECT GetDesktopWorkRect() {
   RECT taskbar = {};
   if (const HWND window = FindWindowW(L"Shell_TrayWnd", nullptr)) GetWindowRect(window, &taskbar);
-  RECT area = WorkAreaBeside(taskbar, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  RECT area =
+      WorkAreaBeside(taskbar, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
   LogInfo(kPreviewLogTag, L"rcDesktop top[%lu] bottom[%lu] left[%lu], right[%lu]", area.top,
           area.bottom, area.left, area.right);
   Util::YK::DPI::UnscaleRECT(area);
