@@ -37,7 +37,7 @@ bool IsOnDisk(const CZQStringW& path) {
   return FS::GetStatus(path, status);
 }
 
-CZQStringW FindFreePath(const CZQStringW& path) {
+CZQStringW FindUnclaimedPath(const CZQStringW& path) {
   const CZQStringW stem = Util::FS::GetParentFolder(path) + Util::FS::GetFilePrefix(path);
   const CZQStringW ending = path.Mid(stem.GetLength());
   CZQStringW candidate = path;

@@ -3,7 +3,7 @@
 
 #include "host/strings.h"
 
-// For any thread, as is FindFreePath.
+// For any thread, as is FindUnclaimedPath.
 class PathClaim {
  public:
   explicit PathClaim(const CZQStringW& path);
@@ -22,4 +22,4 @@ bool IsOnDisk(const CZQStringW& path);
 
 // `path`, or else the first of "name(1).suffix", "name(2).suffix" and so on beside it, that is
 // neither on disk nor claimed.
-CZQStringW FindFreePath(const CZQStringW& path);
+CZQStringW FindUnclaimedPath(const CZQStringW& path);

@@ -10,7 +10,7 @@ namespace {
 
 CZQStringW ChooseTarget(const tagFileTask& folder, const CZQStringW& listedName) {
   const CZQStringW name = Util::FS::IsFileNameValid(listedName) ? listedName : CZQStringW();
-  return FindFreePath(Util::FS::CombinePath(folder.m_strLocalPath, MakeSafeFileName(name)));
+  return FindUnclaimedPath(Util::FS::CombinePath(folder.m_strLocalPath, MakeSafeFileName(name)));
 }
 
 void AddFailedFile(tagFileTask& folder, const CZQStringW& remotePath, const CZQStringW& name,

@@ -17,8 +17,8 @@ CFileResumeInfoMgr2& Records() { return CFileResumeInfoMgr2::GetGroupFileResumeI
 Buffer ResumeKey(const CZQStringW& remotePath) { return Buffer::Create(Utf16Bytes(remotePath)); }
 
 CZQStringW FindFreeWorkingPath(const CZQStringW& target) {
-  return FindFreePath(Util::FS::GetParentFolder(target) + Util::FS::GetFilePrefix(target) +
-                      L".tmp");
+  return FindUnclaimedPath(Util::FS::GetParentFolder(target) + Util::FS::GetFilePrefix(target) +
+                           L".tmp");
 }
 
 CZQStringW GetThumbnailFolder() { return L"UserSysWinTemp:" + GetPluginName() + L"\\"; }
@@ -29,11 +29,14 @@ CZQStringW MakeThumbnailPath() {
   return Util::FS::CombinePath(folder, Util::FS::GetFileName(Util::FS::GetTempFileNameW(L"")));
 }
 
-// A record whose file has gone, or has passed to another download, is dropped.
+// A record whose file has gone, or is now someone else's, is dropped.
 std::optional<CZQStringW> FindEarlierAttempt(const tagFileTask& task, const Buffer& key) {
   tagFileResumeInfo2 record;
   if (!Records().FindResumeFile(task.m_dwGroupUin, key, task.m_strLocalPath, record)) return {};
-  if (FS::IsFileExist(record.workingFile) && !PathClaim::IsClaimed(record.workingFile)) {
+  tagZQFileStatus status = {};
+  if (FS::GetStatus(record.workingFile, status) &&
+      MayBeFileCreatedAt(record.creationTime, status) &&
+      !PathClaim::IsClaimed(record.workingFile)) {
     return record.workingFile;
   }
   Records().DeleteResumeFile(task.m_dwGroupUin, key, task.m_strLocalPath);
@@ -55,11 +58,20 @@ CZQStringW GetTempFilePath(const tagFileTask& task) {
 }
 
 std::optional<CZQStringW> RenameWithoutReplacing(const CZQStringW& from, const CZQStringW& target) {
-  const CZQStringW to = IsOnDisk(target) ? FindFreePath(target) : target;
+  const CZQStringW to = IsOnDisk(target) ? FindUnclaimedPath(target) : target;
   return FS::RenameFile(from, to) ? std::optional(to) : std::nullopt;
 }
 
 }  // namespace
+
+bool MayBeFileCreatedAt(const FILETIME& recorded, const tagZQFileStatus& file) {
+  const auto equal = [](const FILETIME& a, const FILETIME& b) {
+    return CompareFileTime(&a, &b) == 0;
+  };
+  // A volume that keeps no creation times gives the time of the last write in their place.
+  const bool unknown = equal(recorded, {}) || equal(file.creationTime, file.modifyTime);
+  return unknown || equal(recorded, file.creationTime);
+}
 
 std::shared_ptr<WorkingFile> WorkingFile::For(const tagFileTask& task) {
   const CZQStringW path = GetTempFilePath(task);

@@ -5,7 +5,11 @@
 #include <optional>
 
 #include "groupfile/transfer/path_claim.h"
+#include "host/file_system.h"
 #include "host/file_task.h"
+
+// False for a file that has only taken the name of the one that a resume record was written for.
+bool MayBeFileCreatedAt(const FILETIME& recorded, const tagZQFileStatus& file);
 
 // Never a file of the user's, nor one of another download. The task's target must be claimed.
 class WorkingFile {

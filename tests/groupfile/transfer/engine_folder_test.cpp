@@ -1,0 +1,153 @@
+// Downloads of whole folders.
+#include "tests/groupfile/transfer/engine_test.h"
+
+namespace {
+
+class EngineFolderTest : public EngineTest {
+ protected:
+  static constexpr wchar_t kFolderId[] = L"/photos";
+
+  std::vector<SharedFile> Fill(const std::vector<CZQStringW>& names) {
+    std::vector<SharedFile> files;
+    for (const CZQStringW& name : names) files.push_back(Share(name, {.folder = kFolderId}));
+    return files;
+  }
+
+  tagFileTask& DownloadFolder(const std::filesystem::path& target) {
+    return *Engine().AddNewDownLoadTask(kGroupUin, kFolderId, target.c_str(), 0,
+                                        DownloadType::Folder, 0, L"", nullptr);
+  }
+  tagFileTask& DownloadFolder() { return DownloadFolder(Path(L"in")); }
+
+  static std::vector<CZQStringW> FailedNames(const tagFileTask& folder) {
+    std::vector<CZQStringW> names;
+    for (const Bag& file : folder.m_pFailedFileList.Bags()) {
+      names.push_back(file.GetString("strFolderFileName"));
+    }
+    return names;
+  }
+};
+
+TEST_F(EngineFolderTest, TheListComesInPagesAndTheFilesOneAtATime) {
+  std::vector<CZQStringW> names;
+  for (int i = 0; i < 12; ++i) names.push_back(CZQStringW::Format(L"%d.jpg", i));
+  const auto files = Fill(names);
+  The<TaskEvents>().onEvent = [this](const TaskEvent&) { EXPECT_LE(Engine().GetTaskCount(), 2u); };
+  const tagFileTask& folder = DownloadFolder();
+  ExpectEnd(folder, 108);
+
+  for (const SharedFile& file : files) EXPECT_TRUE(Arrived(file));
+  EXPECT_EQ(folder.m_u64FolderSize, 12 * kSize);
+  EXPECT_EQ(folder.m_u64TransferredSize, 12 * kSize);
+  std::vector<DWORD> starts;
+  for (const Bag& page : The<Requests>().Sent("file_list_info_req")) {
+    starts.push_back(page.GetDWord("uint32_start_index"));
+  }
+  EXPECT_THAT(starts, ElementsAre(0, 5, 10));
+  EXPECT_EQ(The<Reports>().Count(0x80091A7) + The<Reports>().Count(0x800907E), 0u);
+}
+
+TEST_F(EngineFolderTest, WhateverItsNameAFileLandsInTheFolderBesideWhatIsThere) {
+  WriteBytes(Target(L"a.txt"), "mine");
+  create_directory(Target(L"b"));
+  const auto files = Fill({L"a.txt", L"a.txt", L"b", L"..\\..\\x.exe", L"NUL", L"a.txt."});
+  ExpectEnd(DownloadFolder(), 108);
+  const LPCWSTR saved[] = {L"a(1).txt", L"a(2).txt",    L"b(1)",
+                           L"tempFile", L"tempFile(1)", L"tempFile(2)"};
+  for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(Arrived(files[i], saved[i])) << i;
+  EXPECT_EQ(ReadBytes(Target(L"a.txt")), "mine");
+}
+
+TEST_F(EngineFolderTest, AnEmptyFolderIsMade) {
+  ExpectEnd(DownloadFolder(Target(L"photos")), 108);
+  EXPECT_TRUE(is_directory(Target(L"photos")));
+}
+
+TEST_F(EngineFolderTest, TheListCountsAndNotTheServersFigure) {
+  Fill({L"a", L"b", L"c"});
+  for (const DWORD count : {1, 7}) {
+    ChangeReply("file_list_info",
+                [count](const Bag& reply) { reply.Set("uint32_all_file_count", count); });
+    const auto target = Path(std::to_wstring(count));
+    create_directory(target);
+    const tagFileTask& folder = DownloadFolder(target);
+    ExpectEnd(folder, 108);
+    EXPECT_THAT(FilesUnder(target), ElementsAre(L"a", L"b", L"c"));
+    EXPECT_THAT(FailedNames(folder), IsEmpty());
+  }
+}
+
+TEST_F(EngineFolderTest, AFileThatFailsOrIsDownloadingAlreadyIsListedAndPassedOver) {
+  The<Downloader>().rate = kSlow;
+  const auto files = Fill({L"refused", L"busy", L"good", L"last"});
+  for (const SharedFile& file : {files[1], files[3]}) {
+    Engine().PauseTask(Engine().AddDownloadTaskSimple(kGroupUin, file.RemotePath(),
+                                                      Path(file.name.View()).c_str(), kSize));
+  }
+  The<Requests>().Refuse("download_file_req", -144);
+  const tagFileTask& folder = DownloadFolder();
+  Reach(folder, State::DownloadComplete);
+  EXPECT_THAT(FailedNames(folder), ElementsAre(L"refused", L"busy", L"last"));
+  EXPECT_THAT(Received(), ElementsAre(L"good"));
+}
+
+TEST_F(EngineFolderTest, AListThatDoesNotComeEndsTheFolderOnce) {
+  const std::function<void()> mishaps[] = {
+      [] { The<Faults>().Fail("net.send_big", 1); },
+      [] { The<Requests>().TimeOut("file_list_info_req"); },
+      [] { The<Requests>().Refuse("file_list_info_req", -15); },
+      [] { EmptyReply("file_list_info_req"); },
+      [] { The<Core>().Withdraw(IID_IZQLoginInfo); },
+  };
+  Fill({L"a"});
+  for (const auto& mishap : mishaps) {
+    mishap();
+    ExpectEnd(DownloadFolder(), 103);
+  }
+  EXPECT_THAT(Received(), IsEmpty());
+}
+
+// Whenever it strikes: during the list, inside a file, or between two.
+TEST_F(EngineFolderTest, GoingOfflineAndBackNeverStartsASecondWriter) {
+  The<Downloader>().rate = 10 * kSlow;
+  const auto files = Fill({L"a", L"b", L"c"});
+  const tagFileTask& folder = DownloadFolder();
+  Reach(folder, State::FolderListRequested);
+  for (int round = 0; round < 100 && Engine().GetTaskCount() > 0; ++round) {
+    Engine().PauseAllTasks();
+    const uint64_t fetched = The<Downloader>().bytesMoved;
+    The<Loop>().Advance(500);
+    EXPECT_EQ(The<Downloader>().bytesMoved, fetched);
+    Engine().ResumeAllTasks();
+    EXPECT_LE(The<Downloader>().Running(), 1u);
+    The<Loop>().Advance(50);
+  }
+  ExpectEnd(folder, 108);
+  for (const SharedFile& file : files) EXPECT_TRUE(Arrived(file));
+  EXPECT_EQ(The<Downloader>().bytesMoved, 3 * kSize);
+}
+
+TEST_F(EngineFolderTest, PauseAndRemoveReachTheCurrentFile) {
+  The<Downloader>().rate = kSlow;
+  const auto files = Fill({L"a", L"b"});
+  tagFileTask& unlisted = DownloadFolder();
+  Reach(unlisted, State::FolderListRequested);
+  Engine().RemoveTask(&unlisted);
+  ExpectEnd(unlisted, 3);
+
+  tagFileTask& folder = DownloadFolder();
+  RunPartWay(folder);
+  Engine().PauseTask(&folder);
+  EXPECT_EQ(The<Downloader>().Running(), 0u);
+  Engine().ResumeTask(&folder);
+  EXPECT_EQ(The<Downloader>().Running(), 1u);
+  Engine().RemoveTask(&folder);
+  EXPECT_EQ(The<Downloader>().Running(), 0u);
+
+  // The old folder's file ends only now, and must not be taken for one of the new folder's.
+  ExpectEnd(DownloadFolder(), 108);
+  for (const SharedFile& file : files) EXPECT_TRUE(Arrived(file));
+  EXPECT_EQ(The<Downloader>().bytesMoved, 2 * kSize);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// What a download does on the user's disk: no file is lost, changed, or there before it is whole.
+#include "devhost/services/groups.h"
+#include "tests/groupfile/transfer/engine_test.h"
+
+namespace {
+
+class WorkingFileTest : public EngineTest {
+ protected:
+  // Until the last byte is written and the move waits for the logic thread.
+  static void HoldTheMove(const tagFileTask& task) {
+    The<Loop>().HoldLogicThread(true);
+    Reach(task, State::Downloading);
+    The<Loop>().Advance(500);
+  }
+
+  void BreakOff(const SharedFile& file) {
+    The<Downloader>().mishaps.push_back({TransferResult::Interrupted, kSize / 2});
+    ExpectEnd(Download(file), 109, 404);
+  }
+};
+
+TEST_F(WorkingFileTest, FilesOfOneStemKeepApartFromEachOtherAndFromTheUsersOwn) {
+  The<Downloader>().rate = kSlow;
+  WriteBytes(Target(L"b.tmp"), "mine");
+  std::vector<SharedFile> files;
+  for (const LPCWSTR name : {L"a.doc", L"A.pdf", L"a", L"a.tmp", L"b.doc", L"c.tmp"}) {
+    Download(files.emplace_back(Share(name)));
+  }
+  Finish();
+  for (const SharedFile& file : files)
+    EXPECT_TRUE(Arrived(file)) << testing::PrintToString(file.name);
+  EXPECT_EQ(ReadBytes(Target(L"b.tmp")), "mine");
+  EXPECT_EQ(Received().size(), files.size() + 1);
+}
+
+TEST_F(WorkingFileTest, TwoGroupsThatSaveUnderOneNameBothKeepTheirFile) {
+  constexpr DWORD kOtherUin = kGroupUin + 1;
+  constexpr DWORD kOtherCode = kGroupCode + 1;
+  The<Groups>().groups[kOtherUin] = {kOtherCode};
+  The<Downloader>().rate = kSlow;
+  const auto other = Make<EngineOwner>(kOtherUin, kOtherCode);
+  const SharedFile ours = Share(L"a.doc");
+  const SharedFile theirs = Share(L"a.doc", {.groupUin = kOtherUin});
+
+  RunPartWay(Download(ours));
+  const tagFileTask* late = other->engine.AddDownloadTaskSimple(kOtherUin, theirs.RemotePath(),
+                                                                Target(L"a.doc").c_str(), kSize);
+  Reach(*late, State::DownloadComplete);
+  EXPECT_TRUE(Arrived(ours));
+  EXPECT_TRUE(Arrived(theirs, L"a(1).doc"));
+  EXPECT_EQ(late->m_strLocalPath, Target(L"a(1).doc").c_str());
+}
+
+TEST_F(WorkingFileTest, TheNextRunGoesOnInTheWorkingFileOfTheLast) {
+  WriteBytes(Target(L"a.tmp"), "mine");
+  const SharedFile file = Share(L"a.doc");
+  BreakOff(file);
+  m_owner.Reset();
+  Restart(kAlice);
+
+  ExpectEnd(Download(file), 108);
+  EXPECT_TRUE(Arrived(file));
+  EXPECT_EQ(The<Downloader>().bytesMoved, kSize / 2);
+  EXPECT_THAT(Received(), ElementsAre(L"a.doc", L"a.tmp"));
+}
+
+TEST_F(WorkingFileTest, AWorkingFileThatHasPassedToAnotherDownloadIsNotResumed) {
+  const SharedFile first = Share(L"a.doc");
+  const SharedFile second = Share(L"a.pdf");
+  BreakOff(first);
+  remove(Target(L"a.tmp"));
+  The<Downloader>().rate = kSlow;
+  RunPartWay(Download(second));
+  Download(first);
+  Finish();
+  EXPECT_TRUE(Arrived(first));
+  EXPECT_TRUE(Arrived(second));
+}
+
+TEST_F(WorkingFileTest, AFileMadeLaterUnderTheRecordedNameIsNotTheWorkingFile) {
+  const auto matches = [](DWORD recorded, DWORD created, DWORD modified) {
+    return MayBeFileCreatedAt({recorded, 0}, {{created, 0}, {modified, 0}, 1, 0});
+  };
+  EXPECT_TRUE(matches(10, 10, 30));
+  EXPECT_FALSE(matches(10, 20, 30));
+  EXPECT_TRUE(matches(0, 20, 30)) << "killed before the time was recorded";
+  EXPECT_TRUE(matches(10, 30, 30)) << "a volume without creation times";
+}
+
+TEST_F(WorkingFileTest, AFileThatCannotBeRenamedIsCopiedBesideTheTargetFirst) {
+  The<Faults>().Fail("fs.rename", 1);
+  const SharedFile file = Share(L"a.doc");
+  ExpectEnd(Download(file), 108);
+  EXPECT_TRUE(Arrived(file));
+  EXPECT_THAT(Received(), ElementsAre(L"a.doc"));
+}
+
+TEST_F(WorkingFileTest, AFailedMoveKeepsTheCompleteFileForTheNextAttempt) {
+  const SharedFile file = Share(L"a.doc");
+  The<Faults>().Fail("fs.rename");
+  for (const bool copyFails : {false, true}) {
+    if (copyFails) The<Faults>().Fail("fs.copy");
+    const tagFileTask& task = Download(file);
+    Finish();
+    EXPECT_EQ(task.m_nTaskState, State::DownloadFailed);
+    EXPECT_EQ(std::ranges::count(EventsOf(task), Event::TaskAbort), 2);
+    EXPECT_THAT(TakeReports(0x80091A7).at(0).values, ElementsAre(6, 601, 5));
+    EXPECT_THAT(Received(), ElementsAre(L"a.tmp"));
+  }
+  The<Faults>().Clear();
+  ExpectEnd(Download(file), 108);
+  EXPECT_TRUE(Arrived(file));
+  EXPECT_EQ(The<Downloader>().bytesMoved, kSize);
+}
+
+TEST_F(WorkingFileTest, NothingWritesToAFileThatWaitsForItsMove) {
+  const SharedFile file = Share(L"a.doc");
+  tagFileTask& task = Download(file);
+  HoldTheMove(task);
+  Engine().PauseAllTasks();
+  Engine().ResumeAllTasks();
+  The<Loop>().HoldLogicThread(false);
+  ExpectEnd(task, 108);
+  EXPECT_EQ(The<Downloader>().started.size(), 1u);
+  EXPECT_THAT(Received(), ElementsAre(L"a.doc"));
+}
+
+TEST_F(WorkingFileTest, AMoveOutlivesItsTaskAndItsEngine) {
+  const SharedFile removed = Share(L"a.doc");
+  tagFileTask& task = Download(removed);
+  HoldTheMove(task);
+  Engine().RemoveTask(&task);
+  The<Loop>().HoldLogicThread(false);
+  ExpectEnd(task, 3);
+
+  const SharedFile orphaned = Share(L"b.doc");
+  HoldTheMove(Download(orphaned));
+  m_owner.Reset();
+  The<Loop>().HoldLogicThread(false);
+  The<Loop>().RunUntilIdle();
+  EXPECT_TRUE(Arrived(removed));
+  EXPECT_TRUE(Arrived(orphaned));
+  EXPECT_THAT(The<ResumeRecords>().All(), IsEmpty());
+}
+
+TEST_F(WorkingFileTest, WithoutMessageLoopsTheFileIsMovedAtOnce) {
+  The<Loop>().SetAvailable(false);
+  const SharedFile file = Share(L"a.doc");
+  ExpectEnd(Download(file), 108);
+  EXPECT_TRUE(Arrived(file));
+}
+
+}  // namespace
