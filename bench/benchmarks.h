@@ -16,4 +16,6 @@ double Seconds(const std::function<void()>& work);
 double Ratio(int rounds, const std::function<double()>& first,
              const std::function<double()>& second);
 
+double FetchBenchmark();
+
 }  // namespace bench

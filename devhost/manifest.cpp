@@ -1,9 +1,13 @@
 #include "devhost/manifest.h"
 
 #include "host/app_box.h"
+#include "host/download_assistant.h"
+#include "host/downloads.h"
 #include "host/element_ext.h"
 #include "host/group_share.h"
 #include "host/group_window.h"
+#include "host/login_flow.h"
+#include "host/message_data.h"
 #include "host/net_storage.h"
 #include "host/plugin_classes.h"
 #include "host/previewer.h"
@@ -23,6 +27,9 @@ const std::vector<ComponentConfig>& PluginManifest() {
       {CLSID_CNetStorageMgr, {IID_INetStorageExt}},
       {CLSID_CStashbayExt4GBKTip, {IID_IZQGBKPopTipEvtExt}},
       {CLSID_CGroupFilePreviewerMgr, {}, IID_IGroupFilePreviewerMgr},
+      {CLSID_CDownloadManager, {}, IID_IDownloadManager},
+      {CLSID_CDownloadAssistantExt, {IID_IZQPostLoginFlowExt, IID_IUserDownloadExt, IID_IZQDataRouteFilterExt}},
+      {CLSID_CDownloadAssistantMgr, {}, IID_IDownloadAssistantMgr},
       {CLSID_CTaskCtrlHelper, {IID_IWBChatFrameExt, IID_IWBRichFrameExt, IID_IGroupFileTaskCtrlExt, IID_IGroupShareExt, IID_IShareFrameExt, IID_IZQRichPicFileEventNotifyExt}},
       // clang-format on
   };
@@ -35,6 +42,9 @@ const std::vector<CLSID>& PluginClasses() {
       CLSID_DownloadGroupShareFileAdapter,
       CLSID_CGroupSharePreViewer,
       CLSID_CGroupFilePreviewerMgr,
+      CLSID_CDownloadMgr,
+      CLSID_CPxDownloaderBase,
+      CLSID_CPXDownloadWrapper,
       CLSID_CIEDataObject,
       CLSID_CZQOleDataSource,
       CLSID_CIEDropSource,
@@ -42,7 +52,15 @@ const std::vector<CLSID>& PluginClasses() {
       CLSID_CStashbayExt,
       CLSID_cUploadHandler,
       CLSID_CNetStorageMgr,
+      CLSID_CPXUploadWrapper,
+      CLSID_CIEVrxWrapper,
       CLSID_CStashbayExt4GBKTip,
+      CLSID_CHttpDownloaderImpl,
+      CLSID_CXQDownloaderImpl,
+      CLSID_CDownloadManager,
+      CLSID_CDownloadAssistantExt,
+      CLSID_CDownloadAssistantMgr,
+      CLSID_CDownloadTaskTips,
       CLSID_CGroupFileTaskCtrl,
       CLSID_CGroupPicFileCtrlProxy,
       CLSID_CGroupPictureDownloadTaskCtrl,

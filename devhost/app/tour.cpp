@@ -17,6 +17,7 @@ constexpr struct {
 } kSteps[] = {
     // clang-format off
     {L"start", StartStep},
+    {L"fetch", FetchStep},
     // clang-format on
 };
 

@@ -13,4 +13,6 @@ struct Tour {
   std::filesystem::path files;  // For the steps' own files.
 };
 
+void FetchStep(const Tour& tour);
+
 }  // namespace devhost

@@ -3,6 +3,8 @@
 #include "devhost/services/account.h"
 #include "devhost/services/chat_commands.h"
 #include "devhost/services/chats.h"
+#include "devhost/services/cloud_sdk/sdk_downloads.h"
+#include "devhost/services/cloud_sdk/sdk_uploads.h"
 #include "devhost/services/cloud_transfer.h"
 #include "devhost/services/contacts.h"
 #include "devhost/services/dialogs.h"
@@ -11,17 +13,20 @@
 #include "devhost/services/file_actions.h"
 #include "devhost/services/group_share.h"
 #include "devhost/services/groups.h"
+#include "devhost/services/http/accelerator.h"
 #include "devhost/services/http/http_job.h"
 #include "devhost/services/http/http_server.h"
 #include "devhost/services/input_box.h"
 #include "devhost/services/installer.h"
 #include "devhost/services/links.h"
+#include "devhost/services/login_flow.h"
 #include "devhost/services/messages.h"
 #include "devhost/services/msg_decoder.h"
 #include "devhost/services/online_docs.h"
 #include "devhost/services/picture_viewer.h"
 #include "devhost/services/pictures/rich_pictures.h"
 #include "devhost/services/pictures/thumbnails.h"
+#include "devhost/services/popup_tips.h"
 #include "devhost/services/preview/preview_service.h"
 #include "devhost/services/reports.h"
 #include "devhost/services/requests.h"
@@ -55,9 +60,13 @@ void AddStandardServices(Host& host) {
   host.Add<Reports>();
   host.Add<HttpThreads>();
   host.Add<HttpServer>();
+  host.Add<Accelerator>();
+  host.Add<SdkDownloads>();
+  host.Add<SdkUploads>();
   host.Add<Desktop>();
   host.Add<Dialogs>();
   host.Add<Installer>();
+  host.Add<PopupTips>();
   host.Add<Contacts>();
   host.Add<DiskClient>();
   host.Add<DataRoutes>();
@@ -74,6 +83,7 @@ void AddStandardServices(Host& host) {
   host.Add<Thumbnails>();
   host.Add<RichPictures>();
   host.Add<PreviewService>();
+  host.Add<LoginFlow>();
 }
 
 }  // namespace devhost

@@ -4,6 +4,10 @@
 #include "frame/hostsdk/sink.h"
 #include "host/downloads.h"
 
+inline constexpr wchar_t kDownloadLog[] = L"CirrumTrellin";
+
+enum class DownloaderTaskState : DWORD { Created, Paused, Running, Completed, Failed };
+
 struct CDownloaderEventSink : Sink<IDownloaderEvent> {
   SINK_EVENT(OnDownloadProgress, 4);
   SINK_EVENT(OnDownloadConnecting, 2);

@@ -1,5 +1,16 @@
 #include "frame/object_map.h"
 
+#include "clouddrive/sdk/cloud_downloader.h"
+#include "clouddrive/sdk/download_wrapper.h"
+#include "clouddrive/sdk/transfer_object.h"
+#include "clouddrive/sdk/upload_wrapper.h"
+#include "downloads/accelerated_downloader.h"
+#include "downloads/assistant/assistant_ext.h"
+#include "downloads/assistant/assistant_mgr.h"
+#include "downloads/assistant/task_tips.h"
+#include "downloads/download_manager.h"
+#include "downloads/download_mgr.h"
+#include "downloads/http_downloader.h"
 #include "frame/extension/stashbay_ext.h"
 #include "frame/hostsdk/ole/data_source.h"
 #include "frame/hostsdk/ole/drop_source.h"
@@ -24,6 +35,9 @@ constexpr ATL::ObjectMapEntry kObjectMap[] = {
     {CLSID_DownloadGroupShareFileAdapter, CreatePlain<DownloadGroupShareFileAdapter>},
     {CLSID_CGroupSharePreViewer, CreatePlain<CGroupSharePreViewer>},
     {CLSID_CGroupFilePreviewerMgr, CreatePlain<CGroupFilePreviewerMgr>},
+    {CLSID_CDownloadMgr, CreateAggregatable<CDownloadMgr>, &CDownloadMgr::kRegistration},
+    {CLSID_CPxDownloaderBase, CreatePlain<CPxDownloaderBase>},
+    {CLSID_CPXDownloadWrapper, CreatePlain<CPXDownloadWrapper>},
     {CLSID_CIEDataObject, CreatePlain<CIEDataObject>},
     {CLSID_CZQOleDataSource, CreatePlain<CZQOleDataSource>},
     {CLSID_CIEDropSource, CreatePlain<CIEDropSource>},
@@ -31,7 +45,15 @@ constexpr ATL::ObjectMapEntry kObjectMap[] = {
     {CLSID_CStashbayExt, CreatePlain<CStashbayExt>},
     {CLSID_cUploadHandler, CreatePlain<cUploadHandler>},
     {CLSID_CNetStorageMgr, CreatePlain<CNetStorageMgr>},
+    {CLSID_CPXUploadWrapper, CreatePlain<CPXUploadWrapper>},
+    {CLSID_CIEVrxWrapper, CreatePlain<CIEVrxWrapper>},
     {CLSID_CStashbayExt4GBKTip, CreatePlain<CStashbayExt4GBKTip>},
+    {CLSID_CHttpDownloaderImpl, CreatePlain<CHttpDownloaderImpl>},
+    {CLSID_CXQDownloaderImpl, CreatePlain<CXQDownloaderImpl>},
+    {CLSID_CDownloadManager, CreatePlain<CDownloadManager>},
+    {CLSID_CDownloadAssistantExt, CreatePlain<CDownloadAssistantExt>},
+    {CLSID_CDownloadAssistantMgr, CreatePlain<CDownloadAssistantMgr>},
+    {CLSID_CDownloadTaskTips, CreatePlain<CDownloadTaskTips>},
     {CLSID_CGroupFileTaskCtrl, CreatePlain<CGroupFileTaskCtrl>},
     {CLSID_CGroupPicFileCtrlProxy, CreatePlain<CGroupPicFileCtrlProxy>},
     {CLSID_CGroupPictureDownloadTaskCtrl, CreatePlain<CGroupPictureDownloadTaskCtrl>},

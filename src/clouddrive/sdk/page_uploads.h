@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "clouddrive/sdk/transfer_interfaces.h"
+#include "clouddrive/shared/page_call.h"
 
 class PageUploads {
  public:
@@ -18,25 +19,33 @@ class PageUploads {
   // Not held. It is what the file and folder choices are given as their owner.
   void SetOwnerWindow(IUnknown* window) { m_ownerWindow = window; }
 
-  // The page's first argument is element 0. `result` may be null.
-  HRESULT FileSign(const DISPPARAMS& arguments, VARIANT* result);
-  HRESULT StopFileSign(const DISPPARAMS& arguments, VARIANT* result);
-  HRESULT UploadFileV3(const DISPPARAMS& arguments, VARIANT* result);
-  HRESULT StopUpload(const DISPPARAMS& arguments, VARIANT* result);
+  HRESULT FileSign(const PageCall& call);
+  HRESULT StopFileSign(const PageCall& call);
+  HRESULT UploadFileV3(const PageCall& call);
+  HRESULT StopUpload(const PageCall& call);
 
   // These need a legacy transfer object, and so end in their failure values.
-  HRESULT UploadFile(const DISPPARAMS& arguments, VARIANT* result);
-  HRESULT UploadFileV2(const DISPPARAMS& arguments, VARIANT* result);
-  HRESULT ResumeFile(const DISPPARAMS& arguments, VARIANT* result);
-  HRESULT ResumeFileLocal(const DISPPARAMS& arguments, VARIANT* result);
-  HRESULT ReleaseLocal(const DISPPARAMS& arguments, VARIANT* result);
-  HRESULT GetFileSize(const DISPPARAMS& arguments, VARIANT* result);
-  HRESULT GetFileSizeString(const DISPPARAMS& arguments, VARIANT* result);
-  HRESULT SelectFiles(const DISPPARAMS& arguments, VARIANT* result);
-  HRESULT SelectFile(const DISPPARAMS& arguments, VARIANT* result);
-  HRESULT SelectFolder(const DISPPARAMS& arguments, VARIANT* result);
+  HRESULT UploadFile(const PageCall& call);
+  HRESULT UploadFileV2(const PageCall& call);
+  HRESULT ResumeFile(const PageCall& call);
+  HRESULT ResumeFileLocal(const PageCall& call);
+  HRESULT ReleaseLocal(const PageCall& call);
+  HRESULT GetFileSize(const PageCall& call);
+  HRESULT GetFileSizeString(const PageCall& call);
+  HRESULT SelectFiles(const PageCall& call);
+  HRESULT SelectFile(const PageCall& call);
+  HRESULT SelectFolder(const PageCall& call);
 
  private:
+  // Calls an operation of the transfer object, and answers the number that it gives, or -1.
+  template <class Operation, class... Args>
+  HRESULT AnswerNumber(const PageCall& call, Operation operation, Args... args);
+  // The same for a choice of files, which answers a text.
+  template <class Operation, class... Args>
+  HRESULT AnswerChoice(const PageCall& call, Operation operation, Args... args);
+  template <class Operation>
+  HRESULT Stop(const PageCall& call, LPCWSTR what, Operation operation);
+
   HRESULT OnCallBackEvent(VrxEvent type, int localId, const CZQStringW& json);
 
   CComPtr<IIEVrxWrapper> m_transfer;

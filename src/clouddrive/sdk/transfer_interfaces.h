@@ -48,7 +48,7 @@ struct IIEVrxWrapper : IDispatch {
   }
   // The values before the sign id are the page's; the SDK says what they mean.
   STDMETHOD(UploadFileV3)
-  (LPCWSTR server, int port, LPCWSTR uploadKey, LPCWSTR fileId, LPCWSTR extra, int secure,
+  (LPCWSTR server, int port, LPCWSTR checkKey, LPCWSTR fileId, LPCWSTR extra, int secure,
    int signId, int* uploadId) PURE;
   STDMETHOD(ResumeFile)(LPCWSTR, int, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, int, LPCWSTR, int*) {
     return E_FAIL;

@@ -1,0 +1,183 @@
+#include "clouddrive/sdk/cloud_downloader.h"
+
+#include "clouddrive/sdk/callback_switch.h"
+#include "clouddrive/sdk/download_wrapper.h"
+#include "clouddrive/sdk/sdk_client.h"
+#include "frame/hostsdk/log.h"
+#include "host/file_system.h"
+
+namespace {
+
+constexpr UINT kConnectCallId = 10001;
+
+CZQStringW WithoutBackslash(const CZQStringW& folder) {
+  return folder.View().ends_with(L'\\') ? folder.Left(folder.GetLength() - 1) : folder;
+}
+
+CZQStringW FolderOf(const DownloadParam& request) {
+  return WithoutBackslash(Util::FS::GetParentFolder(request.m_strSavePath));
+}
+
+// In the form that has no limit on its length. A network path cannot take that prefix.
+CZQStringW LongFolderOf(const DownloadParam& request) {
+  CZQStringW folder = Util::FS::GetParentFolder(request.m_strSavePath);
+  if (!folder.View().starts_with(LR"(\\)")) folder = LR"(\\?\)" + folder;
+  wchar_t longName[1024];
+  const DWORD length = GetLongPathNameW(folder, longName, ARRAYSIZE(longName));
+  return WithoutBackslash(length > 0 && length < ARRAYSIZE(longName) ? CZQStringW(longName)
+                                                                     : folder);
+}
+
+}  // namespace
+
+template <class Event, class... Args>
+void CPxDownloaderBase::Fire(const PxDownloadTask& task, Event event, Args... args) {
+  if (const auto sink = task.m_pEventSink) (sink.Get()->*event)(this, task.m_u64TaskId, args...);
+}
+
+CPxDownloaderBase::CPxDownloaderBase() {
+  using Self = CPxDownloaderBase;
+  m_sdkSink.Bind<&IPXDownloadEventSink::OnDownloadCancelled>(this, &Self::OnDownloadCancelled);
+  m_sdkSink.Bind<&IPXDownloadEventSink::OnDownloadProgress>(this, &Self::OnDownloadProgress);
+  m_sdkSink.Bind<&IPXDownloadEventSink::OnDownloadFinish>(this, &Self::OnDownloadFinish);
+  m_asyncSink.Bind<&IZQAsyncCallback::OnAsyncCall>(this, &Self::OnAsyncCall);
+}
+
+STDMETHODIMP CPxDownloaderBase::Init() {
+  return NoThrow([this] {
+    const CComPtr<IPXDownloadWrapper> wrapper = Make<CPXDownloadWrapper>();
+    if (FAILED(wrapper->Init(SdkClient::Root(), SdkClient::kName, SdkClient::kPlatform,
+                             SdkClient::Version(), L"PC", SdkClient::kId))) {
+      return E_FAIL;
+    }
+    wrapper->SetEventSink(SwitchToMainLoop(m_sdkSink.Get()));
+    m_wrapper = wrapper;
+    return S_OK;
+  });
+}
+
+STDMETHODIMP CPxDownloaderBase::Download(LPCWSTR url, LPCWSTR referrer, LPCWSTR savePath,
+                                         LPCWSTR cookie, DWORD sizeLow, DWORD sizeHigh,
+                                         IDownloaderEvent* sink, uint64_t* id) {
+  if (!m_wrapper) {
+    LogError(kCloudSdkLog, L"%s", L"pxDownlaod failed cause pxdownload null");
+    return E_FAIL;
+  }
+  if (!id) return E_POINTER;
+  return NoThrow([&] {
+    PxDownloadTask task(url, referrer, cookie, sizeLow, sizeHigh, savePath);
+    task.m_pEventSink = sink;
+    return AddTask(std::move(task), *id);
+  });
+}
+
+HRESULT CPxDownloaderBase::AddTask(PxDownloadTask task, uint64_t& id) {
+  task.m_u64TaskId = ++m_lastTaskId;
+  task.m_strTaskTag = CZQStringW::Format(L"%d", m_lastTaskId);
+  LogInfo(kCloudSdkLog, L"pxDownlaod start taskhand(%d)", m_lastTaskId);
+  const HRESULT hr = StartTransfer(task, LongFolderOf(task));
+  if (FAILED(hr)) return hr;
+
+  id = task.m_u64TaskId;
+  m_started.push_back(task);
+  m_tasks.emplace(id, std::move(task));
+  ZQTimer::SetAsyncCallback(m_asyncSink, kConnectCallId);
+  return hr;
+}
+
+STDMETHODIMP CPxDownloaderBase::Cancel(uint64_t id) {
+  const PxDownloadTask* task = FindTask(id);
+  if (!task) return E_FAIL;
+  return NoThrow([&, hold = KeepAlive()] {
+    m_wrapper->StopTask(task->m_strSdkTaskKey);
+    DeleteFilesOf(*task);
+    m_idsByKey.erase(task->m_strSdkTaskKey);
+    Fire(*task, &IDownloaderEvent::OnDownloadCancel);
+    m_tasks.erase(id);
+  });
+}
+
+STDMETHODIMP CPxDownloaderBase::Pause(uint64_t id) {
+  PxDownloadTask* task = FindTask(id);
+  if (!task) return E_FAIL;
+  m_wrapper->StopTask(task->m_strSdkTaskKey);
+  task->m_nState = DownloaderTaskState::Paused;
+  Fire(*task, &IDownloaderEvent::OnDownloadPause);
+  return S_OK;
+}
+
+STDMETHODIMP CPxDownloaderBase::Resume(uint64_t id) {
+  PxDownloadTask* task = FindTask(id);
+  if (!task) return E_FAIL;
+  if (task->m_nState != DownloaderTaskState::Paused) return S_FALSE;
+  return NoThrow([&] {
+    if (FAILED(StartTransfer(*task, FolderOf(*task)))) return E_FAIL;
+    task->m_nState = DownloaderTaskState::Running;
+    Fire(*task, &IDownloaderEvent::OnDownloadResume);
+    return S_OK;
+  });
+}
+
+STDMETHODIMP CPxDownloaderBase::GetTempFileExt(BSTR* extension) {
+  if (!extension) return E_POINTER;
+  *extension = SysAllocString(kCloudSdkTempExt);
+  return S_OK;
+}
+
+PxDownloadTask* CPxDownloaderBase::FindTask(uint64_t id) {
+  const auto entry = m_tasks.find(id);
+  return entry == m_tasks.end() ? nullptr : &entry->second;
+}
+
+// Changes nothing unless the SDK both takes the task and starts it.
+HRESULT CPxDownloaderBase::StartTransfer(PxDownloadTask& task, const CZQStringW& folder) {
+  CZQBSTR key;
+  HRESULT hr = m_wrapper->AddTask(
+      Util::Contact::GetSelfUin(), task.m_u64FileSize, Util::FS::GetFileName(task.m_strSavePath),
+      folder, task.m_strTaskTag, task.m_strUrl, L"", L"", task.m_strCookie, key.Put());
+  if (SUCCEEDED(hr)) hr = m_wrapper->StartTask(key.Get());
+  if (FAILED(hr)) return hr;
+  m_idsByKey.erase(std::exchange(task.m_strSdkTaskKey, key));
+  m_idsByKey[task.m_strSdkTaskKey] = task.m_u64TaskId;
+  return hr;
+}
+
+void CPxDownloaderBase::DeleteFilesOf(const PxDownloadTask& task) {
+  m_wrapper->DeleteTaskFiles(FolderOf(task), Util::FS::GetFileName(task.m_strSavePath));
+}
+
+void CPxDownloaderBase::OnAsyncCall(UINT id) {
+  if (id != kConnectCallId) return;
+  for (const PxDownloadTask& task : std::exchange(m_started, {})) {
+    Fire(task, &IDownloaderEvent::OnDownloadConnecting);
+    Fire(task, &IDownloaderEvent::OnDownloadConnected);
+  }
+}
+
+// This also follows a pause, so the task stays.
+HRESULT CPxDownloaderBase::OnDownloadCancelled(LPCWSTR key) {
+  return m_idsByKey.erase(key) > 0 ? S_OK : E_FAIL;
+}
+
+HRESULT CPxDownloaderBase::OnDownloadProgress(LPCWSTR key, PXDownloadProgress progress) {
+  const auto known = m_idsByKey.find(key);
+  if (known == m_idsByKey.end()) return E_FAIL;
+  if (PxDownloadTask* task = FindTask(known->second)) {
+    const auto total = static_cast<float>(progress.total);
+    task->m_fPercent = progress.total == 0 ? 0 : static_cast<float>(progress.done) / total * 100;
+    Fire(*task, &IDownloaderEvent::OnDownloadProgress, task->m_fPercent, progress.speed);
+  }
+  return S_OK;
+}
+
+HRESULT CPxDownloaderBase::OnDownloadFinish(LPCWSTR path, LPCWSTR key, DWORD error) {
+  LogInfo(kCloudSdkLog, L"cirrum Download Finish path(%s),nErrCode(%d)", path, error);
+  const auto known = m_idsByKey.extract(key);
+  if (!known) return E_FAIL;
+  if (const PxDownloadTask* task = FindTask(known.mapped())) {
+    if (error) DeleteFilesOf(*task);
+    Fire(*task, &IDownloaderEvent::OnDownloadComplete, error);
+  }
+  m_tasks.erase(known.mapped());
+  return S_OK;
+}

@@ -1,0 +1,65 @@
+// Downloads through the cloud SDK, which writes the file itself.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "clouddrive/sdk/sdk_interfaces.h"
+#include "downloads/downloader.h"
+#include "frame/hostsdk/sinks.h"
+
+struct PxDownloadTask : DownloadParam {
+  using DownloadParam::DownloadParam;
+
+  CZQStringW m_strSdkTaskKey;  // A new one with each resume.
+  uint64_t m_u64TaskId = kNoDownloadTask;
+  CZQStringW m_strTaskTag;
+  CComPtr<IDownloaderEvent> m_pEventSink;
+  float m_fPercent = 0;
+  DownloaderTaskState m_nState = DownloaderTaskState::Created;
+};
+
+class CPxDownloaderBase : public CComObjectRoot, public IDownloader, public IProvideClassInfoImpl {
+ public:
+  COM_MAP(IDownloader, IProvideClassInfo);
+
+  CPxDownloaderBase();
+
+  STDMETHODIMP_(DownloaderType) GetType() override { return DownloaderType::Cloud; }
+  STDMETHODIMP Init() override;
+  STDMETHODIMP Uninit() override { return S_OK; }
+  STDMETHODIMP Download(LPCWSTR url, LPCWSTR referrer, LPCWSTR savePath, LPCWSTR cookie,
+                        DWORD sizeLow, DWORD sizeHigh, IDownloaderEvent* sink,
+                        uint64_t* id) override;
+  STDMETHODIMP Cancel(uint64_t id) override;
+  STDMETHODIMP Pause(uint64_t id) override;
+  STDMETHODIMP Resume(uint64_t id) override;
+  STDMETHODIMP SetTaskUserData(uint64_t, LPCWSTR) override { return S_OK; }
+  STDMETHODIMP GetTaskUserData(uint64_t, BSTR*) override { return S_OK; }
+  STDMETHODIMP_(const DownloadParam*) GetTaskInfo(uint64_t id) override { return FindTask(id); }
+  STDMETHODIMP GetTempFileExt(BSTR* extension) override;
+  STDMETHODIMP Reserved() override { return S_OK; }
+
+ private:
+  PxDownloadTask* FindTask(uint64_t id);
+  HRESULT AddTask(PxDownloadTask task, uint64_t& id);
+  HRESULT StartTransfer(PxDownloadTask& task, const CZQStringW& folder);
+  void DeleteFilesOf(const PxDownloadTask& task);
+  // The sink may remove the task.
+  template <class Event, class... Args>
+  void Fire(const PxDownloadTask& task, Event event, Args... args);
+
+  void OnAsyncCall(UINT id);
+  HRESULT OnDownloadCancelled(LPCWSTR key);
+  HRESULT OnDownloadProgress(LPCWSTR key, PXDownloadProgress progress);
+  HRESULT OnDownloadFinish(LPCWSTR path, LPCWSTR key, DWORD error);
+
+  CComPtr<IPXDownloadWrapper> m_wrapper;  // Null until Init has succeeded.
+  std::map<uint64_t, PxDownloadTask> m_tasks;
+  std::map<CZQStringW, uint64_t> m_idsByKey;
+  DWORD m_lastTaskId = 0;
+  // The SDK reports no connection, so the events for that follow each start from the loop.
+  std::vector<PxDownloadTask> m_started;
+  SinkPtr<CPXDownloaderEventSink> m_sdkSink;
+  SinkPtr<CZQAsyncCallback> m_asyncSink;
+};

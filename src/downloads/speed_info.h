@@ -1,0 +1,23 @@
+// The speed and percent of one HTTP transfer, from the client's 32-bit byte counts.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+
+class SpeedInfo {
+ public:
+  // `total` is the size that the request gave; 0 when it gave none.
+  SpeedInfo(uint64_t total, DWORD tick) : m_u64Total(total), m_dwLastTick(tick) {}
+
+  // Bytes a second, as the mean of the last few samples. 0 while the count does not grow.
+  int Sample(DWORD done, DWORD tick);
+  float Percent(DWORD done, DWORD clientTotal) const;
+
+ private:
+  DWORD m_dwLastDone = 0;
+  uint64_t m_u64Total;
+  DWORD m_dwLastTick;
+  std::deque<int> m_lstSamples;
+};
