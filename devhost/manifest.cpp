@@ -3,6 +3,7 @@
 #include "host/app_box.h"
 #include "host/download_assistant.h"
 #include "host/downloads.h"
+#include "host/doc_import.h"
 #include "host/element_ext.h"
 #include "host/group_share.h"
 #include "host/group_window.h"
@@ -31,6 +32,7 @@ const std::vector<ComponentConfig>& PluginManifest() {
       {CLSID_CDownloadAssistantExt, {IID_IZQPostLoginFlowExt, IID_IUserDownloadExt, IID_IZQDataRouteFilterExt}},
       {CLSID_CDownloadAssistantMgr, {}, IID_IDownloadAssistantMgr},
       {CLSID_CTaskCtrlHelper, {IID_IWBChatFrameExt, IID_IWBRichFrameExt, IID_IGroupFileTaskCtrlExt, IID_IGroupShareExt, IID_IShareFrameExt, IID_IZQRichPicFileEventNotifyExt}},
+      {CLSID_CDocMsgMgr, {IID_IDocFileImportExt}, IID_IDocMsgMgr},
       // clang-format on
   };
   return kComponents;
@@ -47,6 +49,7 @@ const std::vector<CLSID>& PluginClasses() {
       CLSID_CPXDownloadWrapper,
       CLSID_CIEDataObject,
       CLSID_CZQOleDataSource,
+      CLSID_CIEDropTarget,
       CLSID_CIEDropSource,
       CLSID_CStashbayEntry,
       CLSID_CStashbayExt,
@@ -64,6 +67,10 @@ const std::vector<CLSID>& PluginClasses() {
       CLSID_CGroupFileTaskCtrl,
       CLSID_CGroupPicFileCtrlProxy,
       CLSID_CGroupPictureDownloadTaskCtrl,
+      CLSID_CStashbayAppWin,
+      CLSID_cUploadHandler,
+      CLSID_CDocMsgMgr,
+      CLSID_CDMCtrl,
       CLSID_CTaskCtrlHelper,
       // clang-format on
   };

@@ -14,5 +14,6 @@ struct Tour {
 };
 
 void FetchStep(const Tour& tour);
+void DocStep(const Tour& tour);
 
 }  // namespace devhost

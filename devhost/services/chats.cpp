@@ -69,7 +69,6 @@ bool Chats::CanClose(ChatId chat) {
 void Chats::Close(ChatId chat) {
   if (!Window(chat)) return;
   RaiseEvent(chat, ChatEvent::Closing);
-  RaiseEvent(chat, ChatEvent::MessagesCleared);
   The<Messages>().OnChatClosing(chat);
   The<InputBox>().Of(chat).clear();
   if (const auto window = m_windows.extract(chat)) window.mapped()->Destroy();

@@ -2,6 +2,7 @@
 
 #include "devhost/services/account.h"
 #include "devhost/services/chat_commands.h"
+#include "devhost/services/chat_sessions.h"
 #include "devhost/services/chats.h"
 #include "devhost/services/cloud_sdk/sdk_downloads.h"
 #include "devhost/services/cloud_sdk/sdk_uploads.h"
@@ -9,6 +10,7 @@
 #include "devhost/services/contacts.h"
 #include "devhost/services/dialogs.h"
 #include "devhost/services/disk_client.h"
+#include "devhost/services/documents.h"
 #include "devhost/services/feeds.h"
 #include "devhost/services/file_actions.h"
 #include "devhost/services/group_share.h"
@@ -84,6 +86,8 @@ void AddStandardServices(Host& host) {
   host.Add<RichPictures>();
   host.Add<PreviewService>();
   host.Add<LoginFlow>();
+  host.Add<ChatSessions>();
+  host.Add<Documents>();
 }
 
 }  // namespace devhost

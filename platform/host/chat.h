@@ -16,6 +16,7 @@ enum class ChatEvent : int {
   CloudUploadStarted = 52,
   CloudUploadQueued = 53,
   ShowGroupFiles = 175,
+  MessageResent = 182,
   FrameCreated = 500,
   MessageSent = 501,
 };

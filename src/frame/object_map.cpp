@@ -11,6 +11,10 @@
 #include "downloads/download_manager.h"
 #include "downloads/download_mgr.h"
 #include "downloads/http_downloader.h"
+#include "clouddrive/diskpage/drop_target.h"
+#include "clouddrive/diskpage/stashbay_app_win.h"
+#include "docmsg/dm_ctrl.h"
+#include "docmsg/doc_msg_mgr.h"
 #include "frame/extension/stashbay_ext.h"
 #include "frame/hostsdk/ole/data_source.h"
 #include "frame/hostsdk/ole/drop_source.h"
@@ -40,6 +44,7 @@ constexpr ATL::ObjectMapEntry kObjectMap[] = {
     {CLSID_CPXDownloadWrapper, CreatePlain<CPXDownloadWrapper>},
     {CLSID_CIEDataObject, CreatePlain<CIEDataObject>},
     {CLSID_CZQOleDataSource, CreatePlain<CZQOleDataSource>},
+    {CLSID_CIEDropTarget, CreatePlain<CIEDropTarget>},
     {CLSID_CIEDropSource, CreatePlain<CIEDropSource>},
     {CLSID_CStashbayEntry, CreatePlain<CStashbayEntry>},
     {CLSID_CStashbayExt, CreatePlain<CStashbayExt>},
@@ -57,6 +62,10 @@ constexpr ATL::ObjectMapEntry kObjectMap[] = {
     {CLSID_CGroupFileTaskCtrl, CreatePlain<CGroupFileTaskCtrl>},
     {CLSID_CGroupPicFileCtrlProxy, CreatePlain<CGroupPicFileCtrlProxy>},
     {CLSID_CGroupPictureDownloadTaskCtrl, CreatePlain<CGroupPictureDownloadTaskCtrl>},
+    {CLSID_CStashbayAppWin, CreatePlain<CStashbayAppWin>},
+    {CLSID_cUploadHandler, CreatePlain<cUploadHandler>},
+    {CLSID_CDocMsgMgr, CreateAggregatable<CDocMsgMgr>, &CDocMsgMgr::kRegistration},
+    {CLSID_CDMCtrl, CreatePlain<CDMCtrl>},
     {CLSID_CTaskCtrlHelper, CreatePlain<CTaskCtrlHelper>},
 };
 

@@ -21,6 +21,7 @@ constexpr Command kCommands[] = {
     {L"tour", L"", L"show and verify each feature once, in a home of its own", TourCommand},
     {L"classes", L"", L"create and release each class of the DLL", ClassesCommand},
     {L"fetch", L"URL FILE", L"download over HTTP through the COM download manager", FetchCommand},
+    {L"doc", L"FILE", L"send FILE as an online document", DocCommand},
     // clang-format on
 };
 

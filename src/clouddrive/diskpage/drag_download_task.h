@@ -1,0 +1,25 @@
+// One download of the disk page.
+#pragma once
+
+#include <optional>
+
+#include "host/strings.h"
+
+struct DragDownloadTask {
+  // With a new task id. Nothing unless all three texts are there.
+  static std::optional<DragDownloadTask> FromPage(const CZQStringW& address, const CZQStringW& size,
+                                                  const CZQStringW& fileName);
+
+  // The speed since the last sample, as the page shows it. Nothing, and no new sample, when no
+  // time has passed or the download went backwards.
+  std::optional<CZQStringW> SampleSpeed(double fraction, DWORD now);
+
+  DWORD handle = 0;
+  CZQStringW taskId = {};
+  CZQStringW fileName = {};  // As the page gave it: not safe in a path.
+  CZQStringW savePath = {};
+  CZQStringW source = {};
+  uint64_t size = 0;
+  DWORD lastProgressTick = 0;
+  double lastProgressFraction = 0;
+};

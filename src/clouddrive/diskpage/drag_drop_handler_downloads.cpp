@@ -1,0 +1,128 @@
+// The disk page's downloads.
+#include "clouddrive/diskpage/drag_drop_handler.h"
+#include "clouddrive/shared/save_target.h"
+#include "frame/hostsdk/paths.h"
+#include "host/dialogs.h"
+
+namespace {
+
+constexpr DWORD kAllDownloadEvents = 31;
+
+int ShowBox(const CZQStringW& text, LPCWSTR captionKey, UINT buttons = MB_OK) {
+  return Util::Misc::MessageBoxW(nullptr, text, LoadText(captionKey), buttons | MB_ICONINFORMATION);
+}
+
+// What follows the last dot; without one, the last underscore; without that, the whole name.
+CZQStringW ExtensionOf(const CZQStringW& name) {
+  const int dot = name.ReverseFind(L'.');
+  return name.Mid((dot >= 0 ? dot : name.ReverseFind(L'_')) + 1);
+}
+
+bool ConfirmOverwrite(const DragDownloadTask& task) {
+  const CZQStringW question = LoadTextAbout(L"TEXT_CoverOrNot", task.fileName);
+  return ShowBox(question, L"Tip_CoverOrNot", MB_YESNO) == IDYES;
+}
+
+}  // namespace
+
+std::optional<DragDownloadTask> CIEDragDropHandler::TaskOf(const PageCall& call) {
+  if (call.Count() != 3 || call.Text(1) == L"0") return std::nullopt;
+  return DragDownloadTask::FromPage(call.Text(0), call.Text(1), call.Text(2));
+}
+
+HRESULT CIEDragDropHandler::ClickDownload(const PageCall& call) {
+  auto task = TaskOf(call);
+  if (!task) return call.Answer(false, E_FAIL);
+  const CZQStringW name = MakeSafeFileName(task->fileName);
+  const auto chosen = AskSavePath(name, ExtensionOf(name), WindowOf(m_web));
+  if (!chosen) return call.Answer(false);
+
+  task->savePath = MakeOSRootPath(*chosen);
+  const bool started = CheckBeforeDownload(*task) && SUCCEEDED(AddTask(*task));
+  return call.Answer(started, started ? S_OK : E_FAIL);
+}
+
+HRESULT CIEDragDropHandler::AbortDownload(const PageCall& call) {
+  const auto task = std::ranges::find(m_runningTasks, call.Text(0), &DragDownloadTask::taskId);
+  if (call.Count() != 1 || task == m_runningTasks.end() ||
+      FAILED(m_downloader->CancelTask(task->handle))) {
+    return call.Answer(false, E_FAIL);
+  }
+  FS::DeleteFileW(task->savePath);
+  m_runningTasks.erase(task);
+  return call.Answer(true);
+}
+
+// Says why when it refuses. A file at the target is deleted only if nothing does.
+bool CIEDragDropHandler::CheckBeforeDownload(const DragDownloadTask& task) {
+  if (!m_downloader) return false;
+  if (m_runningTasks.size() >= kMaxRunningDownloads) {
+    ShowBox(LoadDownloadLimitText(), L"Tip_MaxRunningTask");
+    return false;
+  }
+
+  const bool beingWritten = std::ranges::any_of(m_runningTasks, [&](const auto& running) {
+    return IsSamePath(running.savePath, task.savePath);
+  });
+  const TargetVerdict verdict =
+      beingWritten
+          ? TargetVerdict::Occupied
+          : PrepareSaveTarget({task.savePath, task.size, [&] { return ConfirmOverwrite(task); }});
+  if (verdict == TargetVerdict::Occupied) {
+    ShowBox(LoadTextAbout(L"TEXT_FileIsOccupied", task.fileName), L"Tip_FileIsOccupied");
+  } else if (verdict == TargetVerdict::NoSpace) {
+    ShowBox(LoadText(L"TEXT_NoFreeSpace"), L"Tip_NoFreeSpace");
+  }
+  return verdict == TargetVerdict::Free || verdict == TargetVerdict::OldFileDeleted;
+}
+
+HRESULT CIEDragDropHandler::AddTask(DragDownloadTask task) {
+  const auto source = CZQStringW::Format(L"%s/%s", task.source, task.fileName);
+  if (FAILED(m_downloader->CreateTask(source, 0, task.savePath, &task.handle))) return E_FAIL;
+  m_runningTasks.push_back(task);
+  m_downloader->SetEventMask(task.handle, kAllDownloadEvents);
+  m_downloader->SetActive(TRUE);
+  return m_owner->OnAddTask(task.taskId, task.fileName, task.size);
+}
+
+DragDownloadTask* CIEDragDropHandler::FindRunning(DWORD handle) {
+  const auto task = std::ranges::find(m_runningTasks, handle, &DragDownloadTask::handle);
+  return task == m_runningTasks.end() ? nullptr : &*task;
+}
+
+// The page may abort the task from inside any event, so each passes a copy of the id.
+
+HRESULT CIEDragDropHandler::OnConnecting(DWORD handle) {
+  const DragDownloadTask* task = FindRunning(handle);
+  return task ? m_owner->OnConnecting(CZQStringW(task->taskId)) : E_FAIL;
+}
+
+HRESULT CIEDragDropHandler::OnConnected(DWORD handle) {
+  const DragDownloadTask* task = FindRunning(handle);
+  return task ? m_owner->OnConnected(CZQStringW(task->taskId)) : E_FAIL;
+}
+
+HRESULT CIEDragDropHandler::OnProgress(DWORD handle, double fraction) {
+  DragDownloadTask* task = FindRunning(handle);
+  const auto speed = task ? task->SampleSpeed(fraction, TickNow()) : std::nullopt;
+  if (!speed) return E_FAIL;
+  const auto percent = CZQStringW::Format(L"%d%%", static_cast<int>(fraction * 100.0));
+  return m_owner->OnProgress(CZQStringW(task->taskId), percent, *speed);
+}
+
+HRESULT CIEDragDropHandler::OnComplete(DWORD handle, DWORD, LPCWSTR savedPath, DWORD result,
+                                       BOOL* handled) {
+  const DragDownloadTask* running = FindRunning(handle);
+  if (!running) return E_FAIL;
+  const DragDownloadTask task = *running;
+  std::erase_if(m_runningTasks, [handle](const auto& entry) { return entry.handle == handle; });
+
+  // Before the page hears of it: it may start the same download again at once.
+  if (!IsP2PSuccess(result)) FS::DeleteFileW(savedPath);
+  m_owner->OnComplete(task.taskId, savedPath, result);
+  if (!IsP2PSuccess(result)) {
+    ShowBox(LoadTextAbout(L"TEXT_DownloadError", task.fileName), L"Tip_DownloadError");
+  }
+  if (handled) *handled = TRUE;
+  return S_OK;
+}
