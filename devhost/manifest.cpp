@@ -1,9 +1,9 @@
 #include "devhost/manifest.h"
 
 #include "host/app_box.h"
+#include "host/doc_import.h"
 #include "host/download_assistant.h"
 #include "host/downloads.h"
-#include "host/doc_import.h"
 #include "host/element_ext.h"
 #include "host/group_share.h"
 #include "host/group_window.h"

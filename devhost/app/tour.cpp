@@ -18,6 +18,7 @@ constexpr struct {
     // clang-format off
     {L"start", StartStep},
     {L"fetch", FetchStep},
+    {L"disk", DiskStep},
     {L"doc", DocStep},
     // clang-format on
 };

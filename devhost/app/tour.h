@@ -14,6 +14,7 @@ struct Tour {
 };
 
 void FetchStep(const Tour& tour);
+void DiskStep(const Tour& tour);
 void DocStep(const Tour& tour);
 
 }  // namespace devhost

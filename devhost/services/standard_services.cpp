@@ -18,6 +18,7 @@
 #include "devhost/services/http/accelerator.h"
 #include "devhost/services/http/http_job.h"
 #include "devhost/services/http/http_server.h"
+#include "devhost/services/http/p2p_downloader.h"
 #include "devhost/services/input_box.h"
 #include "devhost/services/installer.h"
 #include "devhost/services/links.h"
@@ -63,6 +64,7 @@ void AddStandardServices(Host& host) {
   host.Add<HttpThreads>();
   host.Add<HttpServer>();
   host.Add<Accelerator>();
+  host.Add<P2PDownloader>();
   host.Add<SdkDownloads>();
   host.Add<SdkUploads>();
   host.Add<Desktop>();

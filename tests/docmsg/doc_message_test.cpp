@@ -4,6 +4,7 @@
 #include "devhost/services/dialogs.h"
 #include "devhost/services/documents.h"
 #include "devhost/services/groups.h"
+#include "devhost/services/input_box.h"
 #include "devhost/services/messages.h"
 #include "devhost/services/reports.h"
 #include "devhost/ui/desktop.h"
@@ -46,6 +47,17 @@ TEST_F(DocMessageTest, TheLinkReachesEveryKindOfChat) {
     EXPECT_EQ(ReadBytes(Documents::FileOf(LinkIn(Delivered().back().xml))), "the plan");
   }
   EXPECT_EQ(The<Reports>().Count(0x80093E6), 4u);
+}
+
+TEST_F(DocMessageTest, AFileMarkedInASentMessageArrivesAsADocument) {
+  The<Chats>().Open();
+  const auto file = WriteBytes(Path(L"a.docx"), "the plan");
+  The<InputBox>().Of() = {{.text = L"Please read"}, {.path = file.native(), .asDocument = true}};
+  The<InputBox>().Send();
+
+  ASSERT_EQ(Outcome(), L"Sent");
+  EXPECT_EQ(ReadBytes(Documents::FileOf(LinkIn(Delivered().at(0).xml))), "the plan");
+  EXPECT_THAT(The<GroupSpace>().Files(), IsEmpty());
 }
 
 TEST_F(DocMessageTest, TheHostAsksForBuddyAndDiscussionImports) {

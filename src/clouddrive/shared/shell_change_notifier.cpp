@@ -18,8 +18,11 @@ CZQStringW CreatedPath(WPARAM wParam, LPARAM lParam) {
   const HANDLE lock = SHChangeNotification_Lock(reinterpret_cast<HANDLE>(wParam),
                                                 static_cast<DWORD>(lParam), &items, &event);
   if (!lock) return {};
+  // The list lies in the shell's shared block, where it need not be aligned.
+  PIDLIST_ABSOLUTE first = nullptr;
+  if (items) memcpy(&first, items, sizeof(void*));
   wchar_t path[1024] = {};
-  if (items) SHGetPathFromIDListW(items[0], path);
+  if (first) SHGetPathFromIDListW(first, path);
   return SHChangeNotification_Unlock(lock) && event == SHCNE_CREATE ? path : L"";
 }
 

@@ -1,0 +1,261 @@
+#include "devhost/app/disk_page.h"
+
+#include <fstream>
+
+#include "clouddrive/diskpage/drag_download_task.h"
+#include "clouddrive/diskpage/drop_target.h"
+#include "devhost/app/explorer.h"
+#include "devhost/libs/file_system.h"
+#include "devhost/services/dialogs.h"
+#include "devhost/services/http/http_server.h"
+#include "devhost/services/http/p2p_downloader.h"
+#include "devhost/services/installer.h"
+#include "frame/hostsdk/handles.h"
+#include "frame/hostsdk/ole/data_source.h"
+#include "frame/hostsdk/ole/file_drop.h"
+#include "host/account.h"
+#include "host/disk_window.h"
+#include "tests/support/host_test.h"
+
+namespace {
+
+Json::Value ArrayOf(std::initializer_list<Json::Value> elements) {
+  Json::Value array(Json::arrayValue);
+  for (const Json::Value& element : elements) array.append(element);
+  return array;
+}
+
+class DiskPageTest : public PluginTest {
+ protected:
+  void OnLogIn() override {
+    PluginTest::OnLogIn();
+    m_page = &OpenDiskPage();
+    m_site = Util::Convert::Utf8FromWS(The<HttpServer>().Url("/files"));
+    The<HttpServer>().Serve("/files/", {.body = "new bytes"});
+    The<HttpServer>().Serve("/files/slow", {.body = "new bytes", .holdAt = 3});
+  }
+
+  bool Click(const std::string& name, const std::filesystem::path& target, const char* size = "9") {
+    The<Dialogs>().ChooseFiles({target});
+    return m_page->Invoke(L"ClickDownload", {m_site, size, name}).value.asBool();
+  }
+  static void Finish() {
+    ASSERT_TRUE(The<Loop>().RunUntil([] { return The<P2PDownloader>().IsIdle(); }));
+  }
+  static CZQStringW LastCaption() { return The<Dialogs>().boxes.back().title; }
+  CComPtr<IStashbayAppWin> Window() { return Query<IStashbayAppWin>(m_page->Root().Owner()); }
+
+  WebControl* m_page = nullptr;
+  std::string m_site;
+};
+
+TEST_F(DiskPageTest, AClickedFileIsSavedAndThePageFollowsIt) {
+  ASSERT_TRUE(Click("a_b", Path(L"saved")));
+  Finish();
+
+  EXPECT_EQ(The<Dialogs>().fileQuestions.at(0).filter, L"b Files(*.b)|*.b|All Files(*.*)|*.*||");
+  EXPECT_EQ(ReadBytes(Path(L"saved")), "new bytes");
+  const CZQStringW id = m_page->calls.at(0).arguments.at(0);
+  EXPECT_THAT(m_page->CallsOf(L"_kz_on_add_task").at(0).arguments, ElementsAre(id, L"a_b", L"9"));
+  EXPECT_THAT(m_page->CallsOf(L"_kz_on_connected").at(0).arguments, ElementsAre(id));
+  EXPECT_THAT(m_page->CallsOf(L"_kz_on_complete").at(0).arguments,
+              ElementsAre(id, testing::_, L"0"));
+}
+
+TEST_F(DiskPageTest, ADragEndsWithTheRealFilesInTheFolderWhateverTheirNames) {
+  DropDragsInto(Path(L"desk"));
+  EXPECT_TRUE(m_page->Invoke(L"dragdownload", {m_site, "9", "one.txt"}).value.asBool());
+  const Json::Value files = ArrayOf({ArrayOf({"x\\..\\two.exe", "9", m_site}),
+                                     ArrayOf({"short", "9"}), ArrayOf({"", "9", m_site}), "text"});
+  EXPECT_TRUE(m_page->Invoke(L"DragMultiFileDownload", {files}).value.asBool());
+  Finish();
+
+  EXPECT_THAT(FilesUnder(Path()), ElementsAre(L"desk\\one.txt", L"desk\\two.exe"));
+  EXPECT_EQ(ReadBytes(Path(L"desk/two.exe")), "new bytes");
+  EXPECT_THAT(FilesUnder(PlainPath(L"GlobalDataMisc:")), IsEmpty());
+}
+
+TEST_F(DiskPageTest, ACancelledDragIsTrueAndLeavesNothing) {
+  EXPECT_TRUE(m_page->Invoke(L"DragDownload", {m_site, "9", "one.txt"}).value.asBool());
+  EXPECT_TRUE(The<P2PDownloader>().IsIdle());
+  EXPECT_THAT(FilesUnder(PlainPath(L"GlobalDataMisc:")), IsEmpty());
+}
+
+TEST_F(DiskPageTest, AnOldFileGoesOnlyWhenTheDownloadIsCertain) {
+  const auto target = WriteBytes(Path(L"old.txt"), "old");
+  EXPECT_FALSE(Click("a", target));
+  EXPECT_EQ(LastCaption(), Text(L"Tip_CoverOrNot"));
+  The<Dialogs>().AnswerBoxes(IDYES);
+  {
+    const std::ifstream inUse(target);
+    EXPECT_FALSE(Click("a", target));
+    EXPECT_EQ(LastCaption(), Text(L"Tip_FileIsOccupied"));
+  }
+  The<FileSystem>().SetFreeSpace(4 * kGiB);
+  EXPECT_FALSE(Click("a", target, "4294967299"));
+  EXPECT_EQ(LastCaption(), Text(L"Tip_NoFreeSpace"));
+
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(Click("slow", Path(std::to_wstring(i))));
+  EXPECT_FALSE(Click("a", target));
+  EXPECT_EQ(The<Dialogs>().boxes.back().text, L"At most 10 downloads can run at once.");
+  EXPECT_EQ(ReadBytes(target), "old");
+
+  The<HttpServer>().ReleaseHeld();
+  Finish();
+  The<FileSystem>().SetFreeSpace(7);  // Enough only with the old file's room.
+  EXPECT_TRUE(Click("a", target));
+  Finish();
+  EXPECT_EQ(ReadBytes(target), "new bytes");
+}
+
+TEST_F(DiskPageTest, AnAbortedOrFailedDownloadLeavesNoFile) {
+  ASSERT_TRUE(Click("slow", Path(L"a")));
+  EXPECT_FALSE(Click("slow", Path(L"A")));
+  EXPECT_EQ(LastCaption(), Text(L"Tip_FileIsOccupied"));
+  const std::string id = Util::Convert::Utf8FromWS(m_page->calls.at(0).arguments.at(0));
+  The<Faults>().Fail("p2p.cancel", 1);
+  EXPECT_FALSE(m_page->Invoke(L"AbortDownload", {id}).value.asBool());
+  EXPECT_TRUE(m_page->Invoke(L"AbortDownload", {id}).value.asBool());
+  EXPECT_FALSE(m_page->Invoke(L"AbortDownload", {id}).value.asBool());
+
+  The<HttpServer>().Serve("/files/cut", {.body = "new bytes", .cutAt = 3});
+  ASSERT_TRUE(Click("cut", Path(L"b")));
+  Finish();
+  EXPECT_EQ(The<Dialogs>().boxes.back().text, L"cut could not be downloaded.");
+  EXPECT_THAT(FilesUnder(Path()), IsEmpty());
+}
+
+TEST_F(DiskPageTest, WrongArgumentsFailAndDoNothing) {
+  DropDragsInto(Path());
+  The<Dialogs>().ChooseFiles({Path(L"x")});
+  const std::vector<Json::Value> wrong[] = {
+      {},          {1}, {false}, {"x", "y"}, {m_site, "0", "a"}, {m_site, 9, "a"}, {ArrayOf({})},
+      {1, 2, 3, 4}};
+  for (const LPCWSTR name : {L"DragDownload", L"ClickDownload", L"AbortDownload",
+                             L"DragMultiFileDownload", L"PageLoadComplete"}) {
+    for (const auto& arguments : wrong) {
+      const InvokeResult result = m_page->Invoke(name, arguments);
+      EXPECT_HR(result.hr, E_FAIL) << name;
+      EXPECT_FALSE(result.value.asBool());
+    }
+  }
+  EXPECT_THAT(The<Dialogs>().fileQuestions, IsEmpty());
+  EXPECT_THAT(m_page->calls, IsEmpty());
+}
+
+TEST_F(DiskPageTest, TheWindowMayCloseDuringADialogAndItsDownloadsGoOn) {
+  const auto page = m_page->KeepAlive();
+  ASSERT_TRUE(Click("slow", Path(L"a")));
+  The<Dialogs>().onFiles = [&](const FileQuestion&) {
+    EXPECT_TRUE(Desktop::RequestClose(m_page->Root()));
+    return std::vector<CZQStringW>();
+  };
+  EXPECT_FALSE(m_page->Invoke(L"ClickDownload", {m_site, "9", "b"}).value.asBool());
+
+  The<HttpServer>().ReleaseHeld();
+  Finish();
+  EXPECT_EQ(ReadBytes(Path(L"a")), "new bytes");
+}
+
+TEST_F(DiskPageTest, OnlyANumberFromThePageKeepsTheWindowOpen) {
+  Json::Value answer = 1;
+  m_page->script = [&](const ScriptCall&) { return answer; };
+  EXPECT_FALSE(Desktop::RequestClose(m_page->Root()));
+  answer = true;
+  EXPECT_TRUE(Desktop::RequestClose(m_page->Root()));
+}
+
+TEST_F(DiskPageTest, TheLastJumpWaitsForThePage) {
+  EXPECT_EQ(m_page->Url(), L"https://disk.example/?uin=10001&key=" +
+                               Util::Misc::Get32ByteValueAddedSign() + L"&version=310");
+  Window()->JumpToShare(4);
+  Window()->JumpToTemp(5);
+  EXPECT_THAT(m_page->calls, IsEmpty());
+  EXPECT_HR(m_page->Invoke(L"PageLoadComplete", {true}).hr, S_OK);
+  Window()->JumpToShare(6);
+
+  EXPECT_THAT(m_page->CallsOf(L"_kz_jump_to_temp").at(0).arguments, ElementsAre(L"5"));
+  EXPECT_THAT(m_page->CallsOf(L"_kz_jump_to_share").at(0).arguments, ElementsAre(L"6"));
+}
+
+TEST_F(DiskPageTest, DroppedFilesReachThePageHoweverLongTheirPaths) {
+  const auto first = WriteBytes(Path(L"a"), "a");
+  const auto second = Path(std::wstring(230, L'b'));
+  ASSERT_TRUE(CopyFileW(first.c_str(), second.c_str(), TRUE));
+  const auto data = DragOf({first, Path(L"gone"), second});
+  YKDropMessage drop{{{YKMessageId::Drop}}, data};
+  m_page->Send(drop);
+
+  EXPECT_THAT(m_page->CallsOf(L"_kz_on_upload").at(0).arguments,
+              ElementsAre(L"2", first.native() + L"*" + second.native()));
+}
+
+TEST_F(DiskPageTest, ThePageShowsBoxes) {
+  m_page->Invoke(L"MsgBox_Alert", {"Title", "Text", 2});
+  EXPECT_FALSE(m_page->Invoke(L"MsgBox_Confirm", {"Title", "Text"}).value.asBool());
+  The<Dialogs>().AnswerBoxes(IDOK);
+  EXPECT_TRUE(m_page->Invoke(L"MsgBox_Confirm", {"Title", "Text", 3}).value.asBool());
+
+  const auto& boxes = The<Dialogs>().boxes;
+  EXPECT_THAT((std::array{boxes.at(0).type, boxes.at(1).type, boxes.at(2).type}),
+              ElementsAre(0x30, 0x41, 0x11));
+  EXPECT_THAT((std::array{boxes[0].title, boxes[0].text, boxes[1].text}),
+              ElementsAre(L"Title", L"Text", L""));
+}
+
+TEST_F(DiskPageTest, TheCloudClientIsStartedIfItIsThereAndElseInstalled) {
+  // This process gets a machine registry of its own.
+  HKEY created = nullptr;
+  const std::wstring scratch = L"Software\\StashbayTest" + std::to_wstring(GetCurrentProcessId());
+  RegCreateKeyW(HKEY_CURRENT_USER, scratch.c_str(), &created);
+  const UniqueKey machine(created);
+  RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine.get());
+  const std::wstring folder = Path().native();
+  RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Quorvex\\Cirrum", L"Install", REG_SZ,
+                  folder.c_str(), static_cast<DWORD>(2 * folder.size() + 2));
+
+  m_page->Invoke(L"InstallCirrum");
+  const auto program = WriteBytes(Path(L"bin\\cirrum.exe"), "");
+  m_page->Invoke(L"InstallCirrum");
+  RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+  RegDeleteTreeW(HKEY_CURRENT_USER, scratch.c_str());
+
+  ASSERT_EQ(The<Installer>().requests.size(), 1u);
+  EXPECT_EQ(The<Installer>().requests[0].GetString("strServerMoudleName"), L"Cirrum");
+  EXPECT_THAT(The<Dialogs>().opened,
+              ElementsAre(testing::Pair(
+                  program.native(),
+                  L"/uin 10001 /key " + Util::Misc::Get32ByteValueAddedSign() + L" /trellin")));
+}
+
+TEST(DragDownloadTaskTest, SpeedIsShownInThousands) {
+  DragDownloadTask task{.size = 8'000'000'000};
+  EXPECT_EQ(task.SampleSpeed(0.5, 1000), L"4000 M/s");
+  EXPECT_EQ(task.SampleSpeed(0.6, 1000), std::nullopt);
+  EXPECT_EQ(task.SampleSpeed(0.4, 2000), std::nullopt);
+  EXPECT_EQ(task.SampleSpeed(1.0, 4'001'000), L"1000 Kb/s");
+  EXPECT_EQ(task.SampleSpeed(1.0, 5'000'000), L"0 b/s");
+}
+
+struct DropSink : CComObjectRoot, IIEDropTargetSink {
+  COM_MAP(IUnknown);
+  STDMETHODIMP OnDrop(IDataObject*, DWORD, POINTL, DWORD*) override { return ++drops; }
+  int drops = 0;
+};
+
+TEST(DropTargetTest, OnlyFilesFromElsewhereAreDropped) {
+  const auto sink = Make<DropSink>();
+  const auto target = Make<CIEDropTarget>(nullptr, sink.Get());
+  const auto drop = [&](const CComPtr<IDataObject>& data, CLIPFORMAT format) {
+    SetGlobalData(data, format, BuildHDropFromPathArray({L"C:\\a"}));
+    DWORD effect = DROPEFFECT_MOVE;
+    target->DragEnter(data, 0, {}, &effect);
+    target->Drop(data, 0, {}, &effect);
+    return std::pair(effect, sink->drops);
+  };
+  EXPECT_THAT(drop(Make<CZQOleDataSource>(), CF_TEXT), testing::Pair(DROPEFFECT_NONE, 0));
+  EXPECT_THAT(drop(Make<CIEDataObject>(), CF_HDROP), testing::Pair(DROPEFFECT_COPY, 0));
+  EXPECT_THAT(drop(Make<CZQOleDataSource>(), CF_HDROP), testing::Pair(DROPEFFECT_COPY, 1));
+}
+
+}  // namespace
