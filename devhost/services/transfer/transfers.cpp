@@ -192,6 +192,7 @@ class DownloadJob final : public TransferJob<IZQVrxDownloaderSink> {
       return Failure(TransferResult::Refused, HTTP_STATUS_NOT_FOUND);
     }
     if (position > size) return TransferResult::Corrupt;
+    FS::CreateDirectoryW(m_path.parent_path().c_str());
     if (Fails("download.create") || !OpenToAppend(m_to, m_path))
       return TransferResult::CannotCreate;
     return std::nullopt;
