@@ -53,6 +53,7 @@ const std::vector<CLSID>& PluginClasses() {
       CLSID_CIEDropSource,
       CLSID_CStashbayEntry,
       CLSID_CStashbayExt,
+      CLSID_GroupShareHandler,
       CLSID_cUploadHandler,
       CLSID_CNetStorageMgr,
       CLSID_CPXUploadWrapper,

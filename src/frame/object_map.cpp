@@ -25,6 +25,7 @@
 #include "groupfile/controls/picture/pic_file_proxy.h"
 #include "groupfile/controls/picture/picture_download_ctrl.h"
 #include "groupfile/controls/preview/previewer_mgr.h"
+#include "groupfile/transfer/group_share_handler.h"
 #include "groupfile/transfer/link_adapter.h"
 #include "groupfile/transfer/net_storage_mgr.h"
 #include "groupfile/transfer/upload_handler.h"
@@ -48,6 +49,7 @@ constexpr ATL::ObjectMapEntry kObjectMap[] = {
     {CLSID_CIEDropSource, CreatePlain<CIEDropSource>},
     {CLSID_CStashbayEntry, CreatePlain<CStashbayEntry>},
     {CLSID_CStashbayExt, CreatePlain<CStashbayExt>},
+    {CLSID_GroupShareHandler, CreatePlain<GroupShareHandler>},
     {CLSID_cUploadHandler, CreatePlain<cUploadHandler>},
     {CLSID_CNetStorageMgr, CreatePlain<CNetStorageMgr>},
     {CLSID_CPXUploadWrapper, CreatePlain<CPXUploadWrapper>},

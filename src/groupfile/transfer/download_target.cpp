@@ -89,7 +89,8 @@ CZQStringW BypassRedirection(const CZQStringW& path) {
   using namespace Util::Misc::Wow64FsRedirection;
   constexpr bool kIs32BitBuild = sizeof(void*) == 4;
   CZQStringW redirected;
-  return kIs32BitBuild && Is64BitOs() && IsWinSys32DirFilePath(path, redirected) ? redirected : path;
+  return kIs32BitBuild && Is64BitOs() && IsWinSys32DirFilePath(path, redirected) ? redirected
+                                                                                 : path;
 }
 
 bool IsNtfsVolume(const CZQStringW& path) {

@@ -59,11 +59,10 @@ void GroupShareHandler::AddCheckedDownload(const WantedFile& file, CZQStringW lo
 void GroupShareHandler::DownloadMultiFilesNow(const Bag& request) {
   const Array files = request.GetArray("fileArray");
   if (RefuseIfOffline() || files.Count() == 0) return;
-  const auto folder =
-      request.GetBool("saveToDefault")
-          ? FS::ConvertToPureFile(kReceivedFilesRoot)
-          : ChooseSaveFolder(
-                Util::ChatSession::GetChatSessionMainHWnd(m_dwGroupUin, ChatType::Group));
+  const auto folder = request.GetBool("saveToDefault")
+                          ? FS::ConvertToPureFile(kReceivedFilesRoot)
+                          : ChooseSaveFolder(Util::ChatSession::GetChatSessionMainHWnd(
+                                m_dwGroupUin, ChatType::Group));
   if (folder) AddDownloadBatch(files, *folder);
 }
 
