@@ -41,6 +41,7 @@ HRESULT RegisterComClass(REFCLSID clsid, REFGUID libId, const ClassRegistration&
       {progId + L"\\CLSID", GuidToText(clsid)},
       {progId + L"\\CurVer", versioned},
       {classKey, registration.description},
+      {classKey, L"", L"AppID"},  // An in-process server has no application of its own.
       {classKey + L"\\ProgID", versioned},
       {classKey + L"\\VersionIndependentProgID", progId},
       {classKey + L"\\Programmable", L""},

@@ -65,7 +65,7 @@ STDMETHODIMP CDownloaderBase::Download(LPCWSTR url, LPCWSTR referrer, LPCWSTR sa
 HRESULT CDownloaderBase::AddTask(TaskInfo task, uint64_t& id) {
   // Left for later, the cleanup after an earlier attempt would take this one's files.
   DeletePendingFilesOf(task.m_strSavePath);
-  task.m_bTargetExisted = FS::IsFileExist(MakeOSRootPath(task.m_strSavePath));
+  task.m_bOwnsSavePath = MayWriteInPlace() && !FS::IsFileExist(MakeOSRootPath(task.m_strSavePath));
   if (const HRESULT hr = CreateTask(task); FAILED(hr)) return hr;
 
   id = task.m_u64TaskId = ++m_nLastTaskId;
@@ -176,7 +176,7 @@ void CDownloaderBase::DeleteTask(TaskInfo& task, Files files) {
   if (m_mapHandles.erase(handle) == 0) return;
   DoCancel(handle);
   if (files == Files::Delete && !task.m_strSavePath.IsEmpty()) {
-    QueueFileDeletion(task.m_strSavePath, !task.m_bTargetExisted);
+    QueueFileDeletion(task.m_strSavePath, task.m_bOwnsSavePath);
   }
 }
 

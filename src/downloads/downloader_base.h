@@ -17,7 +17,7 @@ struct TaskInfo : DownloadParam {
   CComPtr<IDownloaderEvent> m_pEventSink;
   float m_fPercent = 0;
   CZQStringW m_bstrUserData;
-  bool m_bTargetExisted = false;  // Then the file at the save path is not ours to delete.
+  bool m_bOwnsSavePath = false;  // Whether a file there can only be this task's unfinished one.
 };
 
 class CDownloaderBase : public CComObjectRoot, public IDownloader, public IProvideClassInfoImpl {
@@ -50,6 +50,8 @@ class CDownloaderBase : public CComObjectRoot, public IDownloader, public IProvi
   virtual void DoCancel(uint64_t handle) = 0;
   virtual HRESULT DoInit() { return S_OK; }
   virtual HRESULT DoUninit() { return S_OK; }
+  // Whether an unfinished transfer may have written to the save path itself.
+  virtual bool MayWriteInPlace() const { return true; }
 
   // For the back end. Each gives E_FAIL for a handle that no task has.
   HRESULT OnTaskConnecting(uint64_t handle);

@@ -12,6 +12,7 @@ class CHttpDownloaderImpl : public CDownloaderBase, private CZQHttpDownloadSink 
  private:
   HRESULT DoCreateTask(const TaskInfo& task, uint64_t& handle) override;
   void DoCancel(uint64_t handle) override;
+  bool MayWriteInPlace() const override { return false; }
 
   void OnConnecting(CHttpClient* client, LPCWSTR) override { OnTaskConnecting(HandleOf(client)); }
   void OnConnected(CHttpClient* client) override { OnTaskConnected(HandleOf(client)); }

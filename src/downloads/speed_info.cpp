@@ -11,7 +11,7 @@ constexpr size_t kMostSamples = 6;
 }  // namespace
 
 int SpeedInfo::Sample(DWORD done, DWORD tick) {
-  const auto grown = static_cast<int32_t>(done - m_dwLastDone);
+  const auto grown = static_cast<int32_t>(done - m_u64LastDone);
   if (grown <= 0) return 0;
 
   // Bytes that came within one tick count towards the next sample.
@@ -19,7 +19,7 @@ int SpeedInfo::Sample(DWORD done, DWORD tick) {
     const float sample = static_cast<float>(grown) / static_cast<float>(elapsedMs) * 1000;
     m_lstSamples.push_back(static_cast<int>(std::min<double>(sample, INT_MAX)));
     if (m_lstSamples.size() > kMostSamples) m_lstSamples.pop_front();
-    m_dwLastDone = done;
+    m_u64LastDone = done;
     m_dwLastTick = tick;
   }
   if (m_lstSamples.empty()) return 0;

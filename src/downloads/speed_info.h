@@ -16,7 +16,7 @@ class SpeedInfo {
   float Percent(DWORD done, DWORD clientTotal) const;
 
  private:
-  DWORD m_dwLastDone = 0;
+  uint64_t m_u64LastDone = 0;
   uint64_t m_u64Total;
   DWORD m_dwLastTick;
   std::deque<int> m_lstSamples;

@@ -46,25 +46,25 @@ class SdkObject : public Service<Sdk> {
     return m_target || !target ? S_OK : E_NOINTERFACE;
   }
 
+  // Notifies the target from the thread.
+  template <class Event, class... Args>
+  void TellLater(Event event, Args... args) {
+    thread.Post([=, this] { Tell(event, args...); });
+  }
+
   void Stop() override {
     thread.Stop();
     SetNotifyTarget(nullptr);
   }
 
  protected:
-  // On the thread.
+  // The same, for work that runs there already.
   template <class Event, class... Args>
   void Tell(Event event, const Args&... args) {
     std::unique_lock lock(m_targetLock);
     const CComPtr<Notify> target = m_target;
     lock.unlock();
     if (target) (target.Get()->*event)(args...);
-  }
-
-  // From any other.
-  template <class Event, class... Args>
-  void TellLater(Event event, Args... args) {
-    thread.Post([=, this] { Tell(event, args...); });
   }
 
  private:

@@ -1,0 +1,145 @@
+// The download manager as COM clients see it.
+#include "devhost/app/fetch.h"
+#include "devhost/services/http/accelerator.h"
+#include "devhost/services/http/http_server.h"
+#include "host/cloud_sdk.h"
+#include "host/downloads.h"
+#include "host/plugin_classes.h"
+#include "host/popup_tip.h"
+#include "tests/support/host_test.h"
+#include "tests/support/slots.h"
+
+namespace {
+
+using testing::Pair;
+
+struct Client : CComObjectRoot, IDownloadMgrEvent {
+  COM_MAP(IUnknown);
+
+  STDMETHODIMP OnDownloadMgrProgress(DWORD id, float percent, int) override {
+    return Give(&percents[id], percent);
+  }
+  STDMETHODIMP OnDownloadMgrComplete(DWORD id, DWORD error) override {
+    return Give(&errors[id], error);
+  }
+
+  std::map<DWORD, float> percents;
+  std::map<DWORD, DWORD> errors;
+};
+
+class DownloadMgrTest : public PluginTest {
+ protected:
+  void OnLogIn() override {
+    PluginTest::OnLogIn();
+    m_manager = The<Plugin>().Create<IDownloadMgr>(CLSID_CDownloadMgr);
+    Query<IZQComponent>(m_manager)->Init();
+    m_client = Make<Client>();
+  }
+  void TearDown() override {
+    m_manager.Reset();
+    PluginTest::TearDown();
+  }
+
+  HRESULT Download(BOOL useHttp, const CZQStringW& url, LPCWSTR name) {
+    return m_manager->Download(useHttp, url, Path(name).c_str(), nullptr, 0, 0, m_client, &m_id);
+  }
+  bool AwaitEnds(size_t count) const {
+    return The<Loop>().RunUntil([&] { return m_client->errors.size() == count; });
+  }
+  static HRESULT CallExport(const char* name) {
+    return FindExport<HRESULT WINAPI()>(The<Plugin>().Library(), name)();
+  }
+
+  CComPtr<IDownloadMgr> m_manager;
+  CComPtr<Client> m_client;
+  DWORD m_id = 0;
+};
+
+TEST_F(DownloadMgrTest, ReportsEachDownloadUnderItsOwnIdAndARefusalAtOnce) {
+  const CZQStringW url = The<HttpServer>().Serve("/file", {.body = "bytes"});
+  EXPECT_HR(Download(TRUE, url, L"http"), S_OK);
+  EXPECT_HR(Download(FALSE, url, L"accelerated"), S_OK);
+  The<Core>().Withdraw(IID_IXQDownloadService);
+  EXPECT_HR(Download(FALSE, url, L"no service"), E_FAIL);
+  EXPECT_HR(Download(TRUE, url + L"-none", L"missing"), S_OK);
+  The<Core>().Withdraw(IID_IDownloadManager);
+  EXPECT_HR(Download(TRUE, url, L"no manager"), E_FAIL);
+  EXPECT_EQ(m_id, 5u);
+
+  ASSERT_TRUE(AwaitEnds(3));
+  EXPECT_THAT(m_client->errors, ElementsAre(Pair(1, 0), Pair(2, 0), Pair(4, 404)));
+  EXPECT_THAT(m_client->percents, ElementsAre(Pair(1, 100), Pair(2, 100)));
+  EXPECT_THAT(FilesUnder(Path()), ElementsAre(L"accelerated", L"http"));
+}
+
+TEST_F(DownloadMgrTest, CancelEndsADownloadAndUnInitOnlyItsCallbacks) {
+  const CZQStringW url = The<HttpServer>().Serve("/file", {.body = "bytes", .holdAt = 0});
+  Download(TRUE, url, L"cancelled");
+  Download(TRUE, url, L"goes on");
+  EXPECT_HR(m_manager->Cancel(1), S_OK);
+  EXPECT_HR(m_manager->Cancel(99), S_OK);
+  Query<IZQComponent>(m_manager)->UnInit();
+  The<HttpServer>().ReleaseHeld();
+
+  EXPECT_TRUE(The<Loop>().RunUntil([&] { return exists(Path("goes on")); }));
+  The<Loop>().Advance(200);
+  EXPECT_THAT(FilesUnder(Path()), ElementsAre(L"goes on"));
+  EXPECT_THAT(m_client->errors, IsEmpty());
+}
+
+TEST_F(DownloadMgrTest, AFetchThatFailsLeavesNothingOnceTheClientHasQuit) {
+  const HttpResponse cut = {.body = std::string(20'000, 'x'), .cutAt = 10'000};
+  EXPECT_THROW(Fetch(The<HttpServer>().Serve("/cut", cut), Path("file")), Failure);
+  m_manager.Reset();
+  Host::Current().Quit();
+  EXPECT_THAT(FilesUnder(Path()), IsEmpty());
+}
+
+TEST_F(DownloadMgrTest, WorksAsAPartOfAnOuterObject) {
+  IUnknown* outer = m_client;
+  CComPtr<IUnknown> inner;
+  ASSERT_EQ(CreateFromLibrary(The<Plugin>().Library(), CLSID_CDownloadMgr, outer, IID_IUnknown,
+                              inner.PutVoid()),
+            S_OK);
+  Query<IZQComponent>(inner)->Init();
+  m_manager = Query<IDownloadMgr>(inner);
+  EXPECT_EQ(Query<IUnknown>(m_manager), outer);
+
+  Download(TRUE, The<HttpServer>().Serve("/file", {.body = "bytes"}), L"file");
+  EXPECT_TRUE(AwaitEnds(1));
+  EXPECT_EQ(ReadBytes(Path("file")), "bytes");
+  m_manager.Reset();
+}
+
+TEST_F(DownloadMgrTest, IsCreatedByProgIdOnlyWhileRegistered) {
+  // Made in the multithreaded apartment, which is where a free-threaded class lives.
+  const auto canCreate = [] {
+    bool created = false;
+    std::jthread([&created] {
+      CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+      CLSID clsid;
+      CComPtr<IDownloadMgr> manager;
+      created = SUCCEEDED(CLSIDFromProgID(L"CDownloadMgr.CDownloadMgr", &clsid)) &&
+                SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDownloadMgr,
+                                           manager.PutVoid()));
+      manager.Reset();
+      CoUninitialize();
+    }).join();
+    return created;
+  };
+  ASSERT_EQ(CallExport("DllRegisterServer"), S_OK);
+  EXPECT_TRUE(canCreate());
+  ASSERT_EQ(CallExport("DllUnregisterServer"), S_OK);
+  EXPECT_FALSE(canCreate());
+}
+
+TEST(DownloadInterfacesTest, MethodsSitAtTheHostsPositions) {
+  EXPECT_EQ(SlotOf(&IDownloadMgr::Cancel), 4u);
+  EXPECT_EQ(SlotOf(&IXQDownloadSink::OnDownloadComplete), 6u);
+  EXPECT_EQ(SlotOf(&IXQDownloadService::StopTask), 5u);
+  EXPECT_EQ(SlotOf(&IZQPopupTipService::CloseTip), 10u);
+  EXPECT_EQ(SlotOf(&IPXDownloadSdk::SetNotifyTarget), 18u);
+  EXPECT_EQ(SlotOf(&IPXUploadSdk::StopCalcSha), 18u);
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+// The three downloaders, with real bytes over loopback.
+#include "devhost/libs/log.h"
+#include "devhost/services/cloud_sdk/sdk_downloads.h"
+#include "devhost/services/http/accelerator.h"
+#include "devhost/services/http/http_server.h"
+#include "host/downloads.h"
+#include "host/file_system.h"
+#include "host/plugin_classes.h"
+#include "tests/support/host_test.h"
+
+namespace {
+
+using enum DownloaderType;
+
+constexpr DWORD kSize = 64 * kKiB;
+constexpr uint64_t kHalf = kSize / 2;
+constexpr wchar_t kCookie[] = L"skey=very-secret";
+constexpr uint64_t kCleanupMs = 200;
+
+struct Events : Listener<IDownloaderEvent> {
+  STDMETHODIMP OnDownloadProgress(IDownloader*, uint64_t, float now, int) override {
+    percent = now;
+    if (onProgress) onProgress();
+    return S_OK;
+  }
+  STDMETHODIMP OnDownloadConnecting(IDownloader*, uint64_t) override { return Note("connecting"); }
+  STDMETHODIMP OnDownloadConnected(IDownloader*, uint64_t) override { return Note("connected"); }
+  STDMETHODIMP OnDownloadCancel(IDownloader*, uint64_t) override { return Note("cancel"); }
+  STDMETHODIMP OnDownloadPause(IDownloader*, uint64_t) override { return Note("pause"); }
+  STDMETHODIMP OnDownloadResume(IDownloader*, uint64_t) override { return Note("resume"); }
+  STDMETHODIMP OnDownloadComplete(IDownloader*, uint64_t, DWORD code) override {
+    error = code;
+    return Note("complete");
+  }
+
+  HRESULT Note(const char* name) {
+    names.emplace_back(GetCurrentThreadId() == thread ? name : "on another thread");
+    return S_OK;
+  }
+
+  const DWORD thread = GetCurrentThreadId();
+  std::vector<std::string> names;
+  float percent = 0;
+  std::optional<DWORD> error;
+  std::function<void()> onProgress;
+};
+
+struct Task {
+  bool AwaitHalf() const {
+    return The<Loop>().RunUntil([this] { return events->percent == 50; });
+  }
+  std::optional<DWORD> AwaitEnd() const {
+    The<Loop>().RunUntil([this] { return events->error.has_value(); });
+    return events->error;
+  }
+
+  CComPtr<Events> events = Make<Events>();
+  uint64_t id = 0;
+  HRESULT started = E_UNEXPECTED;
+};
+
+class DownloadsTest : public PluginTest {
+ protected:
+  void OnLogIn() override {
+    PluginTest::OnLogIn();
+    The<Log>().AddSecret(kCookie);
+    WriteNoise(Source(), kSize);
+    create_directories(Path("to"));
+  }
+
+  static CComPtr<IDownloadManager> Manager() {
+    return Query<IDownloadManager>(The<Plugin>().Component(CLSID_CDownloadManager));
+  }
+  static CComPtr<IDownloader> Get(DownloaderType type) {
+    CComPtr<IDownloader> downloader;
+    Manager()->GetDownloader(type, downloader.Put());
+    return downloader;
+  }
+
+  std::filesystem::path Source() const { return Path("source.bin"); }
+  std::filesystem::path Target(LPCWSTR name = L"日记.bin") const { return Path("to") / name; }
+  std::vector<CZQStringW> Files() const { return FilesUnder(Path("to")); }
+
+  // The source, for whoever has the cookie.
+  CZQStringW Serve(HttpResponse response = {}) const {
+    response.file = Source();
+    response.cookie = Util::Convert::Utf8FromWS(kCookie);
+    return The<HttpServer>().Serve("/file", response);
+  }
+  CZQStringW ServeHalf() const { return Serve({.holdAt = kHalf}); }
+
+  Task Start(DownloaderType type, LPCWSTR url, LPCWSTR name = L"日记.bin",
+             DWORD size = kSize) const {
+    Task task;
+    task.started = Get(type)->Download(url, L"", Target(name).c_str(), kCookie, size, 0,
+                                       task.events, &task.id);
+    return task;
+  }
+};
+
+class BackEndTest : public DownloadsTest, public testing::WithParamInterface<DownloaderType> {
+ protected:
+  static CComPtr<IDownloader> BackEnd() { return Get(GetParam()); }
+  Task Start(LPCWSTR url, LPCWSTR name = L"日记.bin") const {
+    return DownloadsTest::Start(GetParam(), url, name);
+  }
+  CZQStringW PartialName() const {
+    return GetParam() == Cloud ? L"日记.bin.pxdl" : L"日记.bin.tdl";
+  }
+};
+
+std::string NameOf(const testing::TestParamInfo<DownloaderType>& info) {
+  return info.param == Accelerated ? "Accelerated" : info.param == Http ? "Http" : "Cloud";
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloads, BackEndTest, testing::Values(Accelerated, Http, Cloud), NameOf);
+
+TEST_P(BackEndTest, FinishesWithTheFileInPlaceOfTheOldOne) {
+  WriteBytes(Target(), "old");
+  const Task task = Start(Serve());
+  EXPECT_EQ(task.id, GetParam() == Http ? 200000001u : 1u);
+  EXPECT_EQ(BackEnd()->GetType(), GetParam());
+  EXPECT_EQ(BackEnd()->GetTaskInfo(task.id)->m_u64FileSize, kSize);
+  EXPECT_THAT(task.events->names, IsEmpty());
+
+  EXPECT_EQ(task.AwaitEnd(), 0u);
+  EXPECT_THAT(task.events->names, ElementsAre("connecting", "connected", "complete"));
+  EXPECT_EQ(task.events->percent, 100);
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_TRUE(HaveSameBytes(Source(), Target()));
+  EXPECT_EQ(Files().size(), 1u);
+  EXPECT_HR(BackEnd()->Cancel(task.id), E_FAIL);
+  EXPECT_THAT(The<Accelerator>().stopped, IsEmpty());
+}
+
+TEST_P(BackEndTest, ResumesFromWhereItWasPaused) {
+  const Task task = Start(ServeHalf());
+  ASSERT_TRUE(task.AwaitHalf());
+  EXPECT_HR(BackEnd()->Resume(task.id), S_FALSE);
+  EXPECT_HR(BackEnd()->Pause(task.id), S_OK);
+  The<HttpServer>().ReleaseHeld();
+  The<Loop>().Advance(kCleanupMs);
+  CZQBSTR extension;
+  BackEnd()->GetTempFileExt(extension.Put());
+  EXPECT_THAT(Files(), ElementsAre(PartialName()));
+  EXPECT_EQ(L"日记.bin" + CZQStringW(extension), PartialName());
+
+  The<Faults>().Fail("http.start", 1);
+  EXPECT_HR(BackEnd()->Resume(task.id), E_FAIL);
+  EXPECT_EQ(task.events->names.back(), "pause");
+  EXPECT_HR(BackEnd()->Resume(task.id), S_OK);
+  EXPECT_EQ(task.events->names.back(), "resume");
+
+  EXPECT_EQ(task.AwaitEnd(), 0u);
+  EXPECT_EQ(The<HttpServer>().Requests().back().Header("range"), "bytes=32768-");
+  EXPECT_TRUE(HaveSameBytes(Source(), Target()));
+}
+
+TEST_P(BackEndTest, CancelRemovesThePartialFileAndKeepsTheOldOne) {
+  WriteBytes(Target(), "old");
+  const Task task = Start(ServeHalf());
+  ASSERT_TRUE(task.AwaitHalf());
+
+  EXPECT_HR(BackEnd()->Cancel(task.id), S_OK);
+  The<HttpServer>().ReleaseHeld();
+  The<Loop>().Advance(kCleanupMs);
+
+  EXPECT_THAT(task.events->names, ElementsAre("connecting", "connected", "cancel"));
+  EXPECT_EQ(BackEnd()->GetTaskInfo(task.id), nullptr);
+  EXPECT_EQ(Files().size(), 1u);
+  EXPECT_EQ(ReadBytes(Target()), "old");
+}
+
+TEST_P(BackEndTest, AFailureLeavesNoPartialFileAndKeepsTheOldOne) {
+  const std::pair<const char*, std::function<CZQStringW()>> failures[] = {
+      {"404", [] { return The<HttpServer>().Url("/none"); }},
+      {"refused", [] { return L"http://127.0.0.1:1/"; }},
+      {"cut", [this] { return Serve({.cutAt = kHalf}); }},
+      {"disk full", [this] { return The<Faults>().Fail("http.write", 1), Serve(); }},
+      {"target locked", [this] { return The<Faults>().Fail("fs.rename", 1), Serve(); }},
+  };
+  WriteBytes(Target(), "old");
+  for (const auto& [name, arrange] : failures) {
+    SCOPED_TRACE(name);
+    EXPECT_GT(Start(arrange()).AwaitEnd(), 0u);
+    The<Loop>().Advance(kCleanupMs);
+    EXPECT_EQ(Files().size(), 1u);
+    EXPECT_EQ(ReadBytes(Target()), "old");
+  }
+}
+
+TEST_P(BackEndTest, ARefusedStartLeavesNoTaskAndFiresNothing) {
+  const Task task = Start(L"gopher://old.example/");
+  The<Loop>().RunUntilIdle();
+  EXPECT_HR(task.started, E_FAIL);
+  EXPECT_THAT(task.events->names, IsEmpty());
+  EXPECT_EQ(BackEnd()->GetTaskInfo(GetParam() == Http ? 200000001 : 1), nullptr);
+}
+
+TEST_P(BackEndTest, ARetryAtOnceOutlivesTheCleanupAfterTheFailure) {
+  EXPECT_GT(Start(Serve({.cutAt = kHalf})).AwaitEnd(), 0u);
+  EXPECT_EQ(Start(Serve()).AwaitEnd(), 0u);
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_TRUE(HaveSameBytes(Source(), Target()));
+}
+
+TEST_P(BackEndTest, CancellingAPausedTaskLeavesALaterOneAlone) {
+  const Task paused = Start(ServeHalf());
+  ASSERT_TRUE(paused.AwaitHalf());
+  BackEnd()->Pause(paused.id);
+  The<Loop>().RunUntilIdle();
+  const Task later = Start(ServeHalf(), L"later.bin");
+
+  EXPECT_HR(BackEnd()->Cancel(paused.id), S_OK);
+  The<HttpServer>().ReleaseHeld();
+
+  EXPECT_EQ(later.AwaitEnd(), 0u);
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_TRUE(HaveSameBytes(Source(), Target(L"later.bin")));
+  EXPECT_EQ(exists(Target(PartialName())), GetParam() != Cloud);
+}
+
+TEST_P(BackEndTest, ASinkMayCancelFromInsideAnEvent) {
+  const Task task = Start(ServeHalf());
+  task.events->onProgress = [id = task.id] { BackEnd()->Cancel(id); };
+  ASSERT_TRUE(The<Loop>().RunUntil([&] { return task.events->percent > 0; }));
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_THAT(task.events->names, ElementsAre("connecting", "connected", "cancel"));
+  EXPECT_THAT(Files(), IsEmpty());
+}
+
+TEST_P(BackEndTest, FallsSilentWhenTheManagerShutsDown) {
+  const Task task = Start(ServeHalf());
+  ASSERT_TRUE(task.AwaitHalf());
+  The<Plugin>().Component(CLSID_CDownloadManager)->UnInit();
+  The<HttpServer>().ReleaseHeld();
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_THAT(task.events->names, ElementsAre("connecting", "connected"));
+  EXPECT_THAT(Files(), testing::Not(IsEmpty()));
+}
+
+TEST_F(DownloadsTest, CleanupTakesANewFileAtTheTargetOnlyWhereTheBackEndMayHaveWrittenIt) {
+  for (const DownloaderType type : {Accelerated, Http}) {
+    const Task task = Start(type, ServeHalf());
+    WriteBytes(Target(), "saved meanwhile");
+    Get(type)->Cancel(task.id);
+    The<Loop>().Advance(kCleanupMs);
+    EXPECT_EQ(exists(Target()), type == Http);
+  }
+}
+
+TEST_F(DownloadsTest, APartialFileIsUsedOnlyAsFarAsTheServerAgrees) {
+  const std::string whole = ReadBytes(Source());
+  const struct {
+    const char* name;
+    std::string partial;
+    bool ignoresRange;
+  } cases[] = {
+      {"range ignored", "not the beginning", true},
+      {"whole already", whole, false},
+      {"longer than the file", whole + "more", false},
+  };
+  for (const auto& [name, partial, ignoresRange] : cases) {
+    WriteBytes(Target(L"a.tdl"), partial);
+    EXPECT_EQ(Start(Http, Serve({.ignoresRange = ignoresRange}), L"a").AwaitEnd(), 0u) << name;
+    EXPECT_TRUE(HaveSameBytes(Source(), Target(L"a"))) << name;
+    remove(Target(L"a"));
+  }
+}
+
+TEST_F(DownloadsTest, FollowsARedirectAndTakesTheServersSizeWhenGivenNone) {
+  const CZQStringW moved = The<HttpServer>().Serve("/moved", {.status = 302, .location = L"/file"});
+  ServeHalf();
+  EXPECT_TRUE(Start(Http, moved, L"a", 0).AwaitHalf());
+}
+
+TEST_F(DownloadsTest, ADownloaderRefusesWorkOutsideInitAndGoesOnCounting) {
+  const auto downloader = Get(Http);
+  const Task first = Start(Http, ServeHalf());
+  CZQBSTR text;
+  EXPECT_HR(downloader->SetTaskUserData(first.id, L"mine"), S_OK);
+  EXPECT_HR(downloader->GetTaskUserData(first.id, text.Put()), S_OK);
+  EXPECT_EQ(text.View(), L"mine");
+  EXPECT_HR(downloader->Init(), S_FALSE);
+
+  EXPECT_HR(downloader->Uninit(), S_OK);
+  EXPECT_HR(downloader->Pause(first.id), E_FAIL);
+  EXPECT_EQ(Start(Http, Serve()).id, 0u);
+
+  EXPECT_HR(downloader->Init(), S_OK);
+  EXPECT_EQ(Start(Http, L"nonsense").id, kNoDownloadTask);
+  EXPECT_EQ(Start(Http, Serve()).id, first.id + 1);
+}
+
+TEST_F(DownloadsTest, TheManagerKeepsNoCloudDownloaderThatCouldNotStart) {
+  The<Faults>().Fail("com.load");
+  EXPECT_FALSE(Get(Cloud));
+  EXPECT_FALSE(Get(Cloud));
+  EXPECT_TRUE(The<Log>().Contains(L"CPXDownloadWrapper::Init 2 failed"));
+  IDownloader* unwritten = nullptr;
+  EXPECT_HR(Manager()->GetDownloader(DownloaderType{3}, &unwritten), S_OK);
+
+  The<Faults>().Clear();
+  ASSERT_TRUE(Get(Cloud));
+  EXPECT_EQ(Get(Cloud), Get(Cloud));
+  EXPECT_HR(The<Plugin>().Create<IDownloader>(CLSID_CPxDownloaderBase)->Init(), S_OK);
+  EXPECT_THAT(
+      The<SdkDownloads>().inits,
+      ElementsAre(ElementsAre(L"OSRoot:\\" + Util::Dir::GetAppDataDir() + L"Quorvex\\Mivo\\",
+                              L"PCMivo", L"windows", L"310", L"PC", L"KPC_TRELLIN")));
+}
+
+TEST_F(DownloadsTest, ACloudTaskStaysPausedWhenTheSdkRefusesItAndReadsNoTotalAsNoProgress) {
+  const Task task = Start(Cloud, ServeHalf());
+  ASSERT_TRUE(task.AwaitHalf());
+  The<SdkDownloads>().TellLater(&IDownloadNotify::OnDownloadProgress, L"download-1",
+                                PXDownloadProgress{.total = 0, .done = 5, .speed = 0});
+  EXPECT_TRUE(The<Loop>().RunUntil([&] { return task.events->percent == 0; }, 5000));
+
+  Get(Cloud)->Pause(task.id);
+  The<Faults>().Fail("sdk.addTask", 1);
+  EXPECT_HR(Get(Cloud)->Resume(task.id), E_FAIL);
+  EXPECT_HR(Get(Cloud)->Resume(task.id), S_OK);
+}
+
+}  // namespace
