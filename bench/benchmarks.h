@@ -16,6 +16,7 @@ double Seconds(const std::function<void()>& work);
 double Ratio(int rounds, const std::function<double()>& first,
              const std::function<double()>& second);
 
+double EventsBenchmark();
 double FetchBenchmark();
 
 }  // namespace bench

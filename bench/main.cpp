@@ -15,6 +15,7 @@ struct Benchmark {
 
 const std::vector<Benchmark> kBenchmarks = {
     // clang-format off
+    {L"events", EventsBenchmark},
     {L"fetch", FetchBenchmark},
     // clang-format on
 };
