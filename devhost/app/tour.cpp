@@ -17,6 +17,8 @@ constexpr struct {
 } kSteps[] = {
     // clang-format off
     {L"start", StartStep},
+    {L"control", ControlStep},
+    {L"revoke", RevokeStep},
     {L"fetch", FetchStep},
     {L"disk", DiskStep},
     {L"doc", DocStep},

@@ -13,6 +13,8 @@ struct Tour {
   std::filesystem::path files;  // For the steps' own files.
 };
 
+void ControlStep(const Tour& tour);
+void RevokeStep(const Tour& tour);
 void FetchStep(const Tour& tour);
 void DiskStep(const Tour& tour);
 void DocStep(const Tour& tour);

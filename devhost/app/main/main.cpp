@@ -20,6 +20,7 @@ constexpr Command kCommands[] = {
     // clang-format off
     {L"tour", L"", L"show and verify each feature once, in a home of its own", TourCommand},
     {L"classes", L"", L"create and release each class of the DLL", ClassesCommand},
+    {L"revoke", L"NAME", L"revoke the file from the menu of its message", RevokeCommand},
     {L"fetch", L"URL FILE", L"download over HTTP through the COM download manager", FetchCommand},
     {L"doc", L"FILE", L"send FILE as an online document", DocCommand},
     // clang-format on
