@@ -19,6 +19,8 @@ constexpr struct {
     {L"start", StartStep},
     {L"control", ControlStep},
     {L"revoke", RevokeStep},
+    {L"drop", DropStep},
+    {L"link", LinkStep},
     {L"fetch", FetchStep},
     {L"disk", DiskStep},
     {L"doc", DocStep},

@@ -15,6 +15,8 @@ struct Tour {
 
 void ControlStep(const Tour& tour);
 void RevokeStep(const Tour& tour);
+void DropStep(const Tour& tour);
+void LinkStep(const Tour& tour);
 void FetchStep(const Tour& tour);
 void DiskStep(const Tour& tour);
 void DocStep(const Tour& tour);

@@ -135,6 +135,7 @@ struct Menu : FrameImpl<IYKMenu> {
 
 void OfferStandardKinds(Desktop& desktop) {
   desktop.OfferKind<FrameImpl<IYKControl>>(L"frame");
+  The<Core>().OfferClass(IID_IYKFrame, [] { return The<Desktop>().NewElement(L"frame"); });
   desktop.OfferKind<FrameImpl<IYKBox>>(L"box");
   desktop.OfferKind<FrameImpl<IYKButton>>(L"button");
   desktop.OfferKind<WindowImpl<IYKStandardWin>>(L"window");

@@ -1,9 +1,10 @@
 // From a request for an upload, past the local checks and the group's privilege, to its handler.
 #include "frame/extension/stashbay_ext.h"
 #include "frame/extension/upload_privilege.h"
+#include "frame/hostsdk/groupshare/group_share_helpers.h"
 #include "frame/hostsdk/groupshare/transfer_errors.h"
-#include "frame/hostsdk/handles.h"
 #include "frame/hostsdk/reports.h"
+#include "host/file_system.h"
 #include "host/groups.h"
 
 namespace {
@@ -48,20 +49,12 @@ WORD ReportClassOf(UploadEntry entry) {
 }
 
 // The key of the text that says why the file cannot be shared; null when it can.
-LPCWSTR FindFaultOfFile(LPCWSTR path) {
-  const DWORD attributes = GetFileAttributesW(path);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    return L"NewShare_Error036";
-  }
-  const HANDLE opened = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_NO_BUFFERING | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  const UniqueHandle file(OrNull(opened));
-  if (!file) return opened ? L"NewShare_Error038" : L"NewShare_Error037";
-
-  LARGE_INTEGER size = {};
-  GetFileSizeEx(file.get(), &size);
-  if (size.HighPart != 0) return L"NewShare_Error033";
-  return size.LowPart == 0 ? L"NewShare_Error034" : nullptr;
+LPCWSTR FindFaultOfFile(const CZQStringW& path) {
+  if (FS::IsDirectoryExist(path)) return L"NewShare_Error036";
+  const std::optional<uint64_t> size = ReadableSize(path);
+  if (!size) return L"NewShare_Error038";
+  if (*size > UINT32_MAX) return L"NewShare_Error033";
+  return *size == 0 ? L"NewShare_Error034" : nullptr;
 }
 
 }  // namespace

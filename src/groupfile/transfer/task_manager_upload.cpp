@@ -1,6 +1,6 @@
 // An upload, from the local checks to its announcement.
+#include "frame/hostsdk/groupshare/group_share_helpers.h"
 #include "frame/hostsdk/groupshare/transfer_errors.h"
-#include "frame/hostsdk/handles.h"
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/reports.h"
 #include "groupfile/transfer/task_manager.h"
@@ -33,16 +33,6 @@ UploadTaskPtr NewUploadTask(DWORD dwUin, const CZQStringW& localPath,
   task->m_bNoFeedRemind = options.noFeed;
   task->m_pExtraData = options.extraData;
   return task;
-}
-
-// Nothing for a file that cannot be opened for reading.
-std::optional<uint64_t> ReadableSize(const CZQStringW& path) {
-  const UniqueHandle file(
-      OrNull(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_FLAG_NO_BUFFERING | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)));
-  LARGE_INTEGER size = {};
-  if (!file || !GetFileSizeEx(file.get(), &size)) return std::nullopt;
-  return size.QuadPart;
 }
 
 // So that the file's message has its picture at once.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/hostsdk/handles.h"
 #include "frame/hostsdk/host_access.h"
 #include "host/chat.h"
 #include "host/file_system.h"
@@ -16,6 +17,15 @@ constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kSizeClassLimits[] = {kMiB, 10 * kMiB, 100 * kMiB};
 
 }  // namespace
+
+std::optional<uint64_t> ReadableSize(const CZQStringW& path) {
+  const UniqueHandle file(
+      OrNull(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_NO_BUFFERING | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)));
+  LARGE_INTEGER size = {};
+  if (!file || !GetFileSizeEx(file.get(), &size)) return std::nullopt;
+  return size.QuadPart;
+}
 
 void WriteGroupFileChatTip(DWORD dwUin, const CZQStringW& text) {
   const Bag tip = Bag::Create()

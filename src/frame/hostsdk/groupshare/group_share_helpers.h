@@ -1,9 +1,13 @@
 // Small things that several of the group-file classes do.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "host/strings.h"
+
+// Nothing for a file that cannot be opened for reading.
+std::optional<uint64_t> ReadableSize(const CZQStringW& path);
 
 // A passing tip in a group's chat.
 void WriteGroupFileChatTip(DWORD dwUin, const CZQStringW& text);
