@@ -87,6 +87,7 @@ void PackTaskInfo(const tagFileTask& task, IZQData* out) {
 void NotifyTaskEvent(DWORD groupUin, GroupShareEventType event, const tagFileTask& task) {
   const Bag data = Bag::Create();
   PackTaskInfo(task, data);
+  if (event == GroupShareEventType::FilesDropped) data.Set("uploadFiles", task.m_pFolderFileList);
   NotifyTaskEvent(groupUin, event, data);
 }
 

@@ -86,11 +86,13 @@ HRESULT CStashbayExt::InterceptGroupFileSend(DWORD uin, const Bag& data) {
   if (!files.empty() && Util::Group::IsAnonymousGroup(uin)) return RefuseAnonymous(data);
 
   const auto msgTime = static_cast<DWORD>(Util::Msg::GetMsgTime(pack));
-  InterceptedFiles& waiting = m_interceptedFiles[uin];
+  std::vector<CZQStringW> uploads;
   for (const auto& [path, asDocument] : files) {
     asDocument ? m_conversions.push_back({ChatType::Group, uin, msgTime, path})
-               : waiting.paths.push_back(path);
+               : uploads.push_back(path);
   }
+  InterceptedFiles& waiting = m_interceptedFiles[uin];
+  if (!uploads.empty()) waiting.lists.push_back(std::move(uploads));
   if (ElementCountOf(pack) == 0) {
     data.Set("bCancelSend", true);
     if (!files.empty()) OnGroupMsgSent(uin);
@@ -122,9 +124,11 @@ HRESULT CStashbayExt::UploadDueFiles() {
   HRESULT hr = S_OK;
   for (const DWORD uin : groups) {
     auto entry = m_interceptedFiles.extract(uin);
-    if (!entry || entry.mapped().paths.empty()) continue;
+    if (!entry || entry.mapped().lists.empty()) continue;
     if (IsSelfOnline()) {
-      RequestDirectUpload(uin, entry.mapped().paths, UploadEntry::Direct);
+      for (const auto& paths : entry.mapped().lists) {
+        RequestDirectUpload(uin, paths, UploadEntry::Direct);
+      }
     } else {
       m_interceptedFiles.insert(std::move(entry));
       hr = RefuseOffline(uin);

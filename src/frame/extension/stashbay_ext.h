@@ -53,8 +53,9 @@ class CStashbayExt : public ExtensionProvider {
 
  private:
   struct InterceptedFiles {
-    std::vector<CZQStringW> paths;
-    bool due = false;  // Nothing of their message is left to be sent.
+    // A list for each message, because the engine limits the files of one request.
+    std::vector<std::vector<CZQStringW>> lists;
+    bool due = false;  // The group's chat has sent its message.
   };
 
   // stashbay_ext.cpp

@@ -44,6 +44,7 @@ TEST_F(GroupChatTest, TheSelectedTabDecidesWhereADropGoes) {
   const auto dropped = The<TaskEvents>().OfType(GroupShareEventType::FilesDropped);
   ASSERT_EQ(dropped.size(), 1u);
   EXPECT_EQ(dropped[0].GetDWord("dwGroupId"), kGroupCode);
+  EXPECT_THAT(dropped[0].GetArray("uploadFiles").Strings(), ElementsAre(Path(L"a.txt").c_str()));
   EXPECT_THAT(The<InputBox>().Of(), IsEmpty());
 
   // A chat opens on its first tab.
@@ -103,7 +104,9 @@ TEST_F(GroupChatTest, FilesLeaveTheMessageAndAreUploadedOnceItIsSent) {
 TEST_F(GroupChatTest, WaitingFilesSurviveOtherSendsAndTheChatsClosing) {
   The<InputBox>().roundTripMs = 10'000;
   Send({{L"first"}, Attached(L"a")});
-  Send({{L"second"}, Attached(L"b")});
+  InputBox::Content full = {{L"second"}};
+  for (int i = 0; i < 10; ++i) full.push_back(Attached(std::to_wstring(i)));
+  Send(full);
   Send({Attached(L"c")}, kOtherChat);
   The<Core>().Notify(
       &IShareFrameExt::OnDoAction, ShareFrameAction::UploadToGroup,
@@ -114,7 +117,7 @@ TEST_F(GroupChatTest, WaitingFilesSurviveOtherSendsAndTheChatsClosing) {
 
   The<Chats>().Close();
   Settle();
-  EXPECT_THAT(SharedNames(), ElementsAre(L"a", L"b"));
+  EXPECT_EQ(SharedNames().size(), 11u);
 }
 
 TEST_F(GroupChatTest, OfflineOnlyAMessageWithFilesFailsAndTakenFilesWait) {
