@@ -157,7 +157,8 @@ TEST_F(GroupChatTest, ClosingAsksWhileATransferRunsAndThenStopsIt) {
   EXPECT_FALSE(Chats::CanClose());
   const Bag tip = Bag::Create().Set("bNeedClose", true);
   Sink<IYKElementExt>(kGroupTipPoint)
-      ->OnEvent(kGroupTipPoint, ElementExtEvent::Closing, tip, Bag::Create().Set("dwUin", kGroupUin));
+      ->OnEvent(kGroupTipPoint, ElementExtEvent::Closing, tip,
+                Bag::Create().Set("dwUin", kGroupUin));
   EXPECT_FALSE(tip.GetBool("bNeedClose")) << "the group's tip asks the same question";
   EXPECT_THAT(BoxTexts(), ElementsAre(Text(L"WarnCloseTab"), Text(L"WarnCloseTab")));
 

@@ -13,9 +13,7 @@ class DiskTest : public ExtensionTest {
   static DiskClient& Disk() { return The<DiskClient>(); }
 
   // Any program beside the host can stand for the disk client.
-  static void InstallClient() {
-    The<Resources>().SetText(L"MivoDiskReleasePath", L"Stashbay.dll");
-  }
+  static void InstallClient() { The<Resources>().SetText(L"MivoDiskReleasePath", L"Stashbay.dll"); }
   static void Open() {
     const DWORD appId = app_box::Entry(CLSID_CStashbayExt).GetDWord("app_id");
     EXPECT_HR(app_box::Open(CLSID_CStashbayExt, appId), S_OK);

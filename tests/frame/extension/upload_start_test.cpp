@@ -110,7 +110,8 @@ TEST_F(UploadStartTest, RankOrTheServersSwitchSparesTheQuery) {
 
 TEST_F(UploadStartTest, UnfitFilesAreLeftOutAndTheOthersKeepTheirOptions) {
   const auto huge = WriteBytes(Path(L"huge"), "x");
-  const HANDLE file = CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE file =
+      CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   SetFilePointerEx(file, {.QuadPart = 4 * kGiB}, nullptr, FILE_BEGIN);
   SetEndOfFile(file);
   CloseHandle(file);
