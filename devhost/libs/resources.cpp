@@ -65,5 +65,7 @@ std::optional<XmlNode> Resources::Layout(const CZQStringW& reference) {
 }  // namespace devhost
 
 CZQStringW ZQLoadString(LPCWSTR key, LPCWSTR module) {
-  return CZQStringW(module) == devhost::kPluginName ? devhost::Text(key) : CZQStringW();
+  // The host's own few texts are kept with the plug-in's.
+  const CZQStringW owner = module;
+  return owner == devhost::kPluginName || owner == L"platform" ? devhost::Text(key) : CZQStringW();
 }

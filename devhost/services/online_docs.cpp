@@ -3,6 +3,7 @@
 #include "devhost/core.h"
 #include "devhost/libs/faults.h"
 #include "devhost/libs/loop.h"
+#include "host/doc_import.h"
 #include "host/file_system.h"
 
 namespace devhost {
@@ -10,10 +11,18 @@ namespace {
 
 constexpr int kConversionFailed = -1;
 
-bool IsDocument(LPCWSTR fileName) {
+// Counted from 1; 0 for a suffix that no document has.
+int DocTypeOfSuffix(std::wstring_view suffix) {
   constexpr std::wstring_view kSuffixes[] = {L"doc", L"docx", L"xls", L"xlsx", L"ppt", L"pptx"};
-  return std::ranges::count(kSuffixes, Util::FS::GetFileSuffix(fileName).MakeLower().View()) > 0;
+  const auto* found = std::ranges::find(kSuffixes, suffix);
+  return found == std::end(kSuffixes) ? 0 : static_cast<int>(found - kSuffixes) + 1;
 }
+
+int DocTypeOf(LPCWSTR fileName) {
+  return DocTypeOfSuffix(Util::FS::GetFileSuffix(fileName).MakeLower());
+}
+
+bool IsDocument(LPCWSTR fileName) { return DocTypeOf(fileName) != 0; }
 
 bool NamesRemoteFile(const Bag& file) { return file.Has("dwBizID") && file.Has("bsFileID"); }
 
@@ -24,9 +33,32 @@ struct SceneListener : Listener<ISceneReportExt> {
   }
 };
 
+// It wants the guide tip shown once in a run, and knows of no import that others have started.
+struct ImportListener : Listener<IDocFileImportExt> {
+  STDMETHODIMP GetShowGuideTipFlag(LPCWSTR suffix, BOOL* show) override {
+    return Give(show, !guided && DocTypeOfSuffix(suffix) != 0);
+  }
+  STDMETHODIMP OnCreateGuideTip() override { return Give(&guided, true); }
+  STDMETHODIMP IsCustomKeyExists(IZQBuffer*, BOOL*) override { return S_FALSE; }
+  STDMETHODIMP IsDocDiscussCustomKeyExists(IZQBuffer*, BOOL*) override { return S_FALSE; }
+  STDMETHODIMP GetDocFileTypeByFileName(LPCWSTR fileName, int* type) override {
+    return Give(type, DocTypeOf(fileName));
+  }
+  STDMETHODIMP IsTransToTumbraDocxSupportedFileType(LPCWSTR suffix, BOOL* supported) override {
+    return Give(supported, DocTypeOfSuffix(suffix) != 0);
+  }
+  STDMETHODIMP OnNeedImportDocsForDiscuss(IZQData*) override { return E_NOTIMPL; }
+  STDMETHODIMP OnNeedImportDocsForBuddy(IZQData*) override { return E_NOTIMPL; }
+
+  bool guided = false;
+};
+
 }  // namespace
 
-OnlineDocs::OnlineDocs() { The<Core>().AddListener<SceneListener>(); }
+OnlineDocs::OnlineDocs() {
+  The<Core>().AddListener<SceneListener>();
+  The<Core>().AddListener<ImportListener>();
+}
 
 STDMETHODIMP OnlineDocs::CanDiscussFile(LPCWSTR fileName, BOOL, BOOL* supported) {
   return Give(supported, IsDocument(fileName));
@@ -79,7 +111,7 @@ void OnlineDocs::FinishPreview(DWORD cookie) {
   const Bag file = m_preparing.extract(cookie).mapped();
   const bool reachable =
       NamesRemoteFile(file) || FS::IsFileExist(file.GetString("bsLocalFilePath"));
-  const bool shown = reachable && !Fails("docs.convert");
+  const bool shown = reachable && !Fails("docs.render");
   const Bag data = Bag::Create().Set("dataOrig", file);
   if (!shown) data.Set("nRetCode", kConversionFailed);
   BOOL handled = FALSE;

@@ -24,7 +24,9 @@ void PrintFrame(int number, const char* address) {
   void* frames[60];
   const int count = CaptureStackBackTrace(0, ARRAYSIZE(frames), frames, nullptr);
   if (faultAddress) PrintFrame(0, static_cast<const char*>(faultAddress));
-  for (int i = 0; i < count; ++i) PrintFrame(i + 1, static_cast<const char*>(frames[i]) - 1);
+  for (int i = 0; i < count && frames[i]; ++i) {
+    PrintFrame(i + 1, static_cast<const char*>(frames[i]) - 1);
+  }
   fflush(nullptr);
   TerminateProcess(GetCurrentProcess(), kCrashExitCode);
   __builtin_unreachable();

@@ -60,7 +60,7 @@ StoredFileRecord LookupStoredFileRecord(const CZQStringW& remotePath) {
   return record;
 }
 
-void SaveStoredFileRecord(const CZQStringW& remotePath, const CZQStringW& localPath,
+void SaveStoredFileRecord(const CZQStringW& remotePath, const std::optional<CZQStringW>& localPath,
                           const StoredFileInfo& info) {
   // Files that have no remote path yet would all share one record.
   if (remotePath.IsEmpty()) return;
@@ -73,7 +73,7 @@ void SaveStoredFileRecord(const CZQStringW& remotePath, const CZQStringW& localP
   if (info.lastModifyTime != 0) stored.Set("u64LastModifyTime", info.lastModifyTime);
   if (info.alreadyDownloaded) stored.Set("bAlreadyDownload", true);
   records.Set(keys.info.c_str(), stored);
-  if (!localPath.IsEmpty()) records.Set(keys.path.c_str(), localPath);
+  if (localPath) records.Set(keys.path.c_str(), *localPath);
   Commit(*item, kRecordsKey, records);
 }
 

@@ -18,8 +18,9 @@ struct StoredFileRecord {
 };
 
 StoredFileRecord LookupStoredFileRecord(const CZQStringW& remotePath);
-// An empty local path, a time of 0 and a false flag each leave the earlier value standing.
-void SaveStoredFileRecord(const CZQStringW& remotePath, const CZQStringW& localPath,
+// No local path, a time of 0 and a false flag each leave the earlier value standing. An empty path
+// forgets the local copy.
+void SaveStoredFileRecord(const CZQStringW& remotePath, const std::optional<CZQStringW>& localPath,
                           const StoredFileInfo& info);
 
 // The time that a record keeps of a local file; 0 when the file cannot be read.

@@ -173,5 +173,5 @@ void CGroupPicFileCtrlProxy::SaveFileRecord(bool downloaded) {
 }
 
 void CGroupPicFileCtrlProxy::SaveStateRecord() const {
-  SaveStoredFileRecord(m_strFileRemotePath, {}, {.state = m_nTaskState});
+  SaveStoredFileRecord(m_strFileRemotePath, std::nullopt, {.state = m_nTaskState});
 }
