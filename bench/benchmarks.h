@@ -18,5 +18,6 @@ double Ratio(int rounds, const std::function<double()>& first,
 
 double EventsBenchmark();
 double FetchBenchmark();
+double ScanBenchmark();
 
 }  // namespace bench

@@ -17,6 +17,7 @@ const std::vector<Benchmark> kBenchmarks = {
     // clang-format off
     {L"events", EventsBenchmark},
     {L"fetch", FetchBenchmark},
+    {L"scan", ScanBenchmark},
     // clang-format on
 };
 

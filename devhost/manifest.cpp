@@ -1,6 +1,7 @@
 #include "devhost/manifest.h"
 
 #include "host/app_box.h"
+#include "host/cloud_drive.h"
 #include "host/doc_import.h"
 #include "host/download_assistant.h"
 #include "host/downloads.h"
@@ -33,6 +34,7 @@ const std::vector<ComponentConfig>& PluginManifest() {
       {CLSID_CDownloadAssistantMgr, {}, IID_IDownloadAssistantMgr},
       {CLSID_CTaskCtrlHelper, {IID_IWBChatFrameExt, IID_IWBRichFrameExt, IID_IGroupFileTaskCtrlExt, IID_IGroupShareExt, IID_IShareFrameExt, IID_IZQRichPicFileEventNotifyExt}},
       {CLSID_CDocMsgMgr, {IID_IDocFileImportExt}, IID_IDocMsgMgr},
+      {CLSID_CCirrumExt, {kAppBoxEntityPoint, IID_INubiletExt, IID_IAppLogicExt}},
       // clang-format on
   };
   return kComponents;
@@ -72,6 +74,8 @@ const std::vector<CLSID>& PluginClasses() {
       CLSID_cUploadHandler,
       CLSID_CDocMsgMgr,
       CLSID_CDMCtrl,
+      CLSID_CCirrumAppWin,
+      CLSID_CCirrumExt,
       CLSID_CTaskCtrlHelper,
       // clang-format on
   };

@@ -9,6 +9,7 @@ namespace devhost {
 void ClassesCommand(const HostOptions& options, Arguments& arguments);
 void RevokeCommand(const HostOptions& options, Arguments& arguments);
 void FetchCommand(const HostOptions& options, Arguments& arguments);
+void PageCommand(const HostOptions& options, Arguments& arguments);
 void DocCommand(const HostOptions& options, Arguments& arguments);
 void TourCommand(const HostOptions& options, Arguments& arguments);
 

@@ -22,6 +22,7 @@ constexpr struct {
     {L"drop", DropStep},
     {L"link", LinkStep},
     {L"fetch", FetchStep},
+    {L"cloud", CloudStep},
     {L"disk", DiskStep},
     {L"doc", DocStep},
     // clang-format on

@@ -19,6 +19,7 @@ void DropStep(const Tour& tour);
 void LinkStep(const Tour& tour);
 void FetchStep(const Tour& tour);
 void DiskStep(const Tour& tour);
+void CloudStep(const Tour& tour);
 void DocStep(const Tour& tour);
 
 }  // namespace devhost

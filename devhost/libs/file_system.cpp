@@ -64,13 +64,21 @@ size_t NameStart(std::wstring_view path) {
   return std::max(path.find_last_of(kSeparators) + 1, TokenLength(path));
 }
 
+FILETIME LocalTime(const FILETIME& time) {
+  FILETIME local = {};
+  FileTimeToLocalFileTime(&time, &local);
+  return local;
+}
+
 DWORD AttributesOf(LPCWSTR path) { return GetFileAttributesW(FS::ConvertToPureFile(path)); }
 
 }  // namespace
 
-CZQTime::CZQTime(const FILETIME& time) {
+CZQTime::CZQTime(const FILETIME& localTime) {
   constexpr int64_t kTicksPerSecond = 10'000'000;
   constexpr int64_t kSecondsBefore1970 = 11'644'473'600;
+  FILETIME time = {};
+  LocalFileTimeToFileTime(&localTime, &time);
   const int64_t ticks = int64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime;
   m_seconds = std::max<int64_t>(ticks / kTicksPerSecond - kSecondsBefore1970, 0);
 }
@@ -108,7 +116,7 @@ BOOL FS::IsDirectoryExist(LPCWSTR path) {
 BOOL FS::GetStatus(LPCWSTR path, tagZQFileStatus& status) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(ConvertToPureFile(path), GetFileExInfoStandard, &data)) return FALSE;
-  status = {data.ftCreationTime, data.ftLastWriteTime,
+  status = {LocalTime(data.ftCreationTime), LocalTime(data.ftLastWriteTime),
             uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow, data.dwFileAttributes};
   return TRUE;
 }

@@ -11,6 +11,9 @@ class HOST_API Installer : public Service<IClickInstall> {
   static void Finish(LPCWSTR moduleName) {
     The<Core>().Notify(&IClickInstEvt::OnInstallFinish, moduleName);
   }
+  static void Cancel(LPCWSTR moduleName) {
+    The<Core>().Notify(&IClickInstEvt::OnInstallCancel, moduleName);
+  }
 
   std::vector<Bag> requests;
 

@@ -4,6 +4,7 @@
 #include "devhost/services/chat_commands.h"
 #include "devhost/services/chat_sessions.h"
 #include "devhost/services/chats.h"
+#include "devhost/services/cloud_files.h"
 #include "devhost/services/cloud_sdk/sdk_downloads.h"
 #include "devhost/services/cloud_sdk/sdk_uploads.h"
 #include "devhost/services/cloud_transfer.h"
@@ -90,6 +91,7 @@ void AddStandardServices(Host& host) {
   host.Add<LoginFlow>();
   host.Add<ChatSessions>();
   host.Add<Documents>();
+  host.Add<FileViewer>();
 }
 
 }  // namespace devhost

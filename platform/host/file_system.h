@@ -4,6 +4,7 @@
 
 #include "host/strings.h"
 
+// Its times are local times.
 struct tagZQFileStatus {
   FILETIME creationTime;
   FILETIME modifyTime;
@@ -13,7 +14,7 @@ struct tagZQFileStatus {
 
 class HOST_API CZQTime {
  public:
-  explicit CZQTime(const FILETIME& time);
+  explicit CZQTime(const FILETIME& localTime);
   // Seconds since 1970; 0 for an earlier time.
   int64_t GetTime() const { return m_seconds; }
 

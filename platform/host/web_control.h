@@ -29,5 +29,25 @@ DECLARE_IID(IYKWebControl, "AD413F7A-997E-48FE-80FA-457B2CD85A15");
 // DragEnter and Drop. The data object is only lent.
 struct YKDropMessage : YKMouseMessage {
   IDataObject* dataObject = nullptr;
+  DWORD effect = DROPEFFECT_COPY;  // A handler may refuse the drag here.
 };
-ASSERT_32_BIT_SIZE(YKDropMessage, 32);
+ASSERT_32_BIT_SIZE(YKDropMessage, 36);
+
+// What a drag carries, as the framework reads it.
+struct OleDDData {
+  enum class Kind : DWORD { Files = 2 };
+
+  Kind kind;
+  DWORD reserved[5];
+  UINT count;
+  const LPCWSTR* paths;
+};
+ASSERT_32_BIT_SIZE(OleDDData, 32);
+
+namespace Util::YK {
+
+// Null when the drag has nothing that the framework knows. Other kinds have other sizes.
+HOST_API OleDDData* ExtractOleDDData(IDataObject* data, UINT& recordSize);
+HOST_API void FreeOleDDData(OleDDData* record);
+
+}  // namespace Util::YK

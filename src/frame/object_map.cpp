@@ -6,6 +6,7 @@
 #include "clouddrive/sdk/download_wrapper.h"
 #include "clouddrive/sdk/transfer_object.h"
 #include "clouddrive/sdk/upload_wrapper.h"
+#include "clouddrive/window/cirrum_ext.h"
 #include "docmsg/dm_ctrl.h"
 #include "docmsg/doc_msg_mgr.h"
 #include "downloads/accelerated_downloader.h"
@@ -68,6 +69,8 @@ constexpr ATL::ObjectMapEntry kObjectMap[] = {
     {CLSID_cUploadHandler, CreatePlain<cUploadHandler>},
     {CLSID_CDocMsgMgr, CreateAggregatable<CDocMsgMgr>, &CDocMsgMgr::kRegistration},
     {CLSID_CDMCtrl, CreatePlain<CDMCtrl>},
+    {CLSID_CCirrumAppWin, CreatePlain<CCirrumAppWin>},
+    {CLSID_CCirrumExt, CreatePlain<CCirrumExt>},
     {CLSID_CTaskCtrlHelper, CreatePlain<CTaskCtrlHelper>},
 };
 

@@ -22,6 +22,7 @@ constexpr Command kCommands[] = {
     {L"classes", L"", L"create and release each class of the DLL", ClassesCommand},
     {L"revoke", L"NAME", L"revoke the file from the menu of its message", RevokeCommand},
     {L"fetch", L"URL FILE", L"download over HTTP through the COM download manager", FetchCommand},
+    {L"page", L"[--disk] [--url URL]", L"stand for the cloud (or disk) page: reads [\"Function\", arg, ...] lines", PageCommand},
     {L"doc", L"FILE", L"send FILE as an online document", DocCommand},
     // clang-format on
 };

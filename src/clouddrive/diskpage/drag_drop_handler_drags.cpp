@@ -1,6 +1,4 @@
 // Dragging files out of the disk page, and dropping files onto it.
-#include <shlobj.h>
-
 #include "clouddrive/diskpage/drag_drop_handler.h"
 #include "clouddrive/shared/drag_out.h"
 #include "frame/hostsdk/ole/file_drop.h"
@@ -71,8 +69,7 @@ HRESULT CIEDragDropHandler::OnAddTargetPath(const CZQStringW& key, const CZQStri
   for (DragDownloadTask& task : std::exchange(m_dragTasks, {})) {
     task.savePath = L"OSRoot:" + folder + MakeSafeFileName(task.fileName);
     if (!CheckBeforeDownload(task)) {
-      // The folder's window may still show the placeholder's copy.
-      SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+      RefreshShellViews();
       return E_FAIL;
     }
     AddTask(task);

@@ -1,5 +1,7 @@
 #include "clouddrive/shared/drag_out.h"
 
+#include <shlobj.h>
+
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/ole/data_source.h"
 #include "frame/hostsdk/ole/drop_source.h"
@@ -45,3 +47,5 @@ bool RunDragOut(CSHChangeNotifier& notifier, const DragOut& drag) {
       SetFileAttributesW(path, FILE_ATTRIBUTE_HIDDEN) && DragPlaceholder(notifier, drag, path);
   return DeleteFileUnderOSRoot(path) && dragged;
 }
+
+void RefreshShellViews() { SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr); }

@@ -20,3 +20,6 @@ struct DragOut {
 
 // Runs the drag's message loop, so the caller must hold its owner. True also for a cancelled drag.
 bool RunDragOut(CSHChangeNotifier& notifier, const DragOut& drag);
+
+// Makes folder windows show what is there now, instead of a placeholder or a deleted file.
+void RefreshShellViews();

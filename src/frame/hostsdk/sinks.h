@@ -28,6 +28,7 @@ struct CZQContactIMStatusEvtExt : Sink<IZQContactIMStatusEvtExt> {
 
 struct CClickInstEvt : Sink<IClickInstEvt> {
   SINK_EVENT(OnInstallFinish, 1);
+  SINK_EVENT(OnInstallCancel, 1);
 };
 
 struct CZQDataRouteFilterExt : Sink<IZQDataRouteFilterExt> {

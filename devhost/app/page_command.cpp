@@ -1,0 +1,154 @@
+#include <iostream>
+#include <set>
+#include <thread>
+
+#include "devhost/app/cloud_page.h"
+#include "devhost/app/commands.h"
+#include "devhost/app/console.h"
+#include "devhost/app/disk_page.h"
+#include "devhost/libs/loop.h"
+#include "devhost/services/dialogs.h"
+
+namespace devhost {
+namespace {
+
+using Util::Convert::Utf8FromWS;
+using Util::Convert::Utf8ToWS;
+
+// The arguments that are local paths, which the caller may write in its own way.
+constexpr struct {
+  LPCWSTR function;
+  size_t index;
+} kPathArguments[] = {{L"FileSign", 0}, {L"RawDownloadFile", 4}};
+
+void Print(const Json::Value& line) {
+  console::Line(Utf8ToWS(Json::FastWriter().write(line)).Trim());
+}
+
+// Transfers go on while the input is silent. Nothing at its end.
+std::optional<std::string> ReadLine() {
+  std::optional<std::string> line;
+  bool read = false;
+  const std::jthread reader([&] {
+    if (std::string text; std::getline(std::cin, text)) line = text;
+    The<Loop>().Post([&read] { read = true; });
+  });
+  The<Loop>().RunUntil([&] { return read; }, Loop::kForever);
+  return line;
+}
+
+// What a page knows of the transfers that it has started, and that are neither over nor paused.
+class Transfers {
+ public:
+  bool Hashing() const { return !m_hashes.empty(); }
+  bool Any() const { return Hashing() || !m_uploads.empty() || !m_downloads.empty(); }
+
+  void OnInvoked(CZQStringW function, const Json::Value& first, const Json::Value& result) {
+    function.MakeLower();
+    if (function == L"filesign") m_hashes.insert(result);
+    if (function == L"stopfilesign") m_hashes.erase(first);
+    if (function == L"uploadfilev3") m_uploads.insert(result);
+    if (function == L"stopupload") m_uploads.erase(first);
+    if (function == L"abortdownload") m_downloads.erase(first);
+  }
+
+  void OnScriptCall(const ScriptCall& call) {
+    static const std::set<CZQStringW> kStarts = {
+        L"PXCLIENT_AddDownloadTask", L"PXCLIENT_OnDownloadTaskResume", L"_kz_on_add_task"};
+    static const std::set<CZQStringW> kStops = {
+        L"PXCLIENT_OnDownloadTaskCompleted", L"PXCLIENT_OnDownloadTaskCancel",
+        L"PXCLIENT_OnDownloadTaskPause", L"_kz_on_complete"};
+    if (kStarts.contains(call.function)) m_downloads.insert(Utf8FromWS(call.arguments.front()));
+    if (kStops.contains(call.function)) m_downloads.erase(Utf8FromWS(call.arguments.front()));
+
+    const Json::Value event = TransferEventOf(call);
+    if (event["EventType"] == kHashFinished) m_hashes.erase(event["LocalID"]);
+    if (event["EventType"] == kUploadFinished) m_uploads.erase(event["LocalID"]);
+  }
+
+ private:
+  std::set<Json::Value> m_hashes;
+  std::set<Json::Value> m_uploads;
+  std::set<Json::Value> m_downloads;
+};
+
+class ConsolePage {
+ public:
+  explicit ConsolePage(WebControl& web) : m_web(&web) {
+    m_web->script = [this](const ScriptCall& call) { return OnScriptCall(call); };
+  }
+  ~ConsolePage() { m_web->script = nullptr; }
+
+  void Run() {
+    for (size_t number = 1; const auto line = ReadLine(); ++number) {
+      if (Utf8ToWS(*line).Trim().IsEmpty()) continue;
+      const Json::Value call = ParseScriptValue(*line);
+      if (!call.isArray() || !call[0].isString()) {
+        throw UsageError{L"line " + std::to_wstring(number) + L" is not [\"Function\", ...]"};
+      }
+      Invoke(Utf8ToWS(call[0].asString()), {std::next(call.begin()), call.end()});
+    }
+    The<Loop>().RunUntilIdle();
+    The<Loop>().RunUntil([this] { return !m_transfers.Any(); }, Loop::kForever);
+  }
+
+ private:
+  void Invoke(const CZQStringW& function, std::vector<Json::Value> arguments) {
+    for (const auto& [name, index] : kPathArguments) {
+      if (function.CompareNoCase(name) != 0 || index >= arguments.size()) continue;
+      Json::Value& path = arguments[index];
+      if (path.isString() && path != "") path = ScriptPath(CallersPath(Utf8ToWS(path.asString())));
+    }
+    // A script that is piped in cannot wait for the hash itself.
+    if (function.CompareNoCase(L"UploadFileV3") == 0) {
+      The<Loop>().RunUntil([this] { return !m_transfers.Hashing(); }, Loop::kForever);
+    }
+
+    const auto [hr, value] = m_web->Invoke(function, arguments);
+    if (hr == S_OK) m_transfers.OnInvoked(function, arguments.empty() ? 0 : arguments[0], value);
+    Json::Value line;
+    line["call"] = Utf8FromWS(function);
+    line["hr"] = Json::Int64{hr};
+    line["result"] = value;
+    Print(line);
+  }
+
+  Json::Value OnScriptCall(const ScriptCall& call) {
+    Json::Value line;
+    line["page"] = Utf8FromWS(call.function);
+    line["args"] = Json::arrayValue;
+    for (const CZQStringW& argument : call.arguments) line["args"].append(Utf8FromWS(argument));
+    Print(line);
+    m_transfers.OnScriptCall(call);
+    return TakeEvents(call);
+  }
+
+  const CComPtr<WebControl> m_web;
+  Transfers m_transfers;
+};
+
+}  // namespace
+
+void PageCommand(const HostOptions& options, Arguments& arguments) {
+  bool disk = false;
+  std::optional<CZQStringW> url;
+  while (!arguments.Empty()) {
+    if (arguments.TakeFlag(L"--disk")) {
+      disk = true;
+    } else if (!(url = arguments.TakeOption(L"--url"))) {
+      arguments.ExpectEnd();
+    }
+  }
+
+  RunClient(options, [&] {
+    The<Dialogs>().onBox = [](const Box& box) {
+      console::Error(box.text);
+      return IDCANCEL;
+    };
+    WebControl& web = disk ? OpenDiskPage() : OpenCloudPage();
+    if (url) web.Navigate(*url);
+    ConsolePage(web).Run();
+  });
+}
+
+}  // namespace devhost

@@ -1,0 +1,35 @@
+// Lists a folder tree on a thread of its own, for the page's folder uploads.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "frame/hostsdk/sinks.h"
+
+struct FolderFileEntry {
+  std::wstring path;  // A folder's ends with a backslash.
+  bool isFolder = false;
+  uint64_t size = 0;
+};
+
+// Destroying a scan cancels it. Nothing waits for its thread, which from then on leaves the host
+// alone, so no late result can reach another scan or another page.
+class FolderScan {
+ public:
+  // Runs on the main loop, and may destroy the scan.
+  using Receiver = std::function<void(std::vector<FolderFileEntry> entries, bool done)>;
+  struct Mailbox;
+
+  explicit FolderScan(Receiver receiver);
+  ~FolderScan();
+
+  // `folder` ends with a backslash. A depth of 1 lists what is directly in it; 0 or less, all.
+  bool Start(std::wstring_view folder, int maxDepth);
+
+ private:
+  void OnBatchPosted();
+
+  const Receiver m_receiver;
+  const std::shared_ptr<Mailbox> m_mailbox;
+  SinkPtr<CZQAsyncCallback> m_asyncSink;
+};

@@ -1,0 +1,41 @@
+source "$(dirname "$0")/support.sh"
+
+head -c 3000000 /dev/urandom >'my file.bin'
+sha=$(sha1sum <'my file.bin' | cut -c 1-40)
+download="[\"RawDownloadFile\", \"http://cloud.example/files/$sha\", \"3000000\", \"n\", \"t\", \"copy.bin\"]"
+
+# The command outlasts its input until the transfers have ended.
+expect_exit 0 page <<'END'
+["FileSign", "my file.bin"]
+
+["UploadFileV3", "cloud.example", 80, "key", "id", "", 0, 1]
+["Nonsense", {}]
+END
+expect_text out '{"call":"FileSign","hr":0,"result":1}'
+expect_text out '{"call":"Nonsense","hr":-2147467259,"result":null}'
+expect_text out "$sha"
+expect_text out '\"ErrorCode\":0,\"EventType\":3'
+
+expect_exit 0 page --url https://cloud.example.evil.example/ <<<"$download"
+expect_text out '"hr":-2147467259'
+[[ ! -e copy.bin ]] || fail 'a foreign page wrote a file'
+
+expect_exit 0 page <<<"$download"
+expect_text out '"page":"PXCLIENT_OnDownloadTaskCompleted"'
+cmp 'my file.bin' copy.bin || fail 'the file came back changed'
+
+# Nobody is there to answer, or to drop.
+expect_exit 0 page <<END
+$download
+["DragDownload", "http://cloud.example/files/$sha", "3000000", "dragged.bin", ""]
+END
+expect_text err 'copy.bin already exists'
+expect_text out '"result":24000002'
+expect_text out '{"call":"DragDownload","hr":0,"result":true}'
+
+# The disk page's bridge counts its arguments from the other end.
+expect_exit 0 page --disk <<<'["MsgBox_Alert", "Title", "Said by the disk page", 1]'
+expect_text err 'Said by the disk page'
+
+expect_exit 2 page <<<'["GetVersion"'
+expect_exit 2 page --nonsense </dev/null
