@@ -21,6 +21,8 @@ constexpr struct {
     {L"revoke", RevokeStep},
     {L"drop", DropStep},
     {L"link", LinkStep},
+    {L"picture", PictureStep},
+    {L"preview", PreviewStep},
     {L"fetch", FetchStep},
     {L"cloud", CloudStep},
     {L"disk", DiskStep},

@@ -17,6 +17,8 @@ void ControlStep(const Tour& tour);
 void RevokeStep(const Tour& tour);
 void DropStep(const Tour& tour);
 void LinkStep(const Tour& tour);
+void PictureStep(const Tour& tour);
+void PreviewStep(const Tour& tour);
 void FetchStep(const Tour& tour);
 void DiskStep(const Tour& tour);
 void CloudStep(const Tour& tour);
