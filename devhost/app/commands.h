@@ -7,6 +7,10 @@
 namespace devhost {
 
 void ClassesCommand(const HostOptions& options, Arguments& arguments);
+void UploadCommand(const HostOptions& options, Arguments& arguments);
+void OfferCommand(const HostOptions& options, Arguments& arguments);
+void ListCommand(const HostOptions& options, Arguments& arguments);
+void DownloadCommand(const HostOptions& options, Arguments& arguments);
 void RevokeCommand(const HostOptions& options, Arguments& arguments);
 void FetchCommand(const HostOptions& options, Arguments& arguments);
 void PageCommand(const HostOptions& options, Arguments& arguments);

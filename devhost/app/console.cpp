@@ -23,6 +23,12 @@ void Write(DWORD which, const CZQStringW& text) {
 
 }  // namespace
 
+CZQStringW Printable(const CZQStringW& text) {
+  std::wstring printable(text.View());
+  std::ranges::replace_if(printable, iswcntrl, L'?');
+  return printable;
+}
+
 void EndProgress() {
   const bool drawn = !std::exchange(g_progress, {}).IsEmpty();
   if (drawn && IsTerminal(GetStdHandle(STD_OUTPUT_HANDLE))) Write(STD_OUTPUT_HANDLE, L"\n");

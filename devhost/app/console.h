@@ -5,6 +5,9 @@
 
 namespace devhost::console {
 
+// A text from outside, with a question mark for each character that would steer a terminal.
+CZQStringW Printable(const CZQStringW& text);
+
 void Line(const CZQStringW& text);
 void Error(const CZQStringW& text);
 // Redraws in place on a terminal. In a pipe it is a line each time the text changes.

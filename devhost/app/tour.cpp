@@ -7,16 +7,14 @@
 namespace devhost {
 namespace {
 
-void StartStep(const Tour& tour) {
-  tour.As(kAlice, [] { console::Line(L"Alice logs in, and her client starts Stashbay.dll."); });
-}
-
 constexpr struct {
   LPCWSTR name;
   void (*run)(const Tour&);
 } kSteps[] = {
     // clang-format off
-    {L"start", StartStep},
+    {L"upload", UploadStep},
+    {L"download", DownloadStep},
+    {L"folder", FolderStep},
     {L"control", ControlStep},
     {L"revoke", RevokeStep},
     {L"drop", DropStep},

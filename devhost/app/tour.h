@@ -13,6 +13,9 @@ struct Tour {
   std::filesystem::path files;  // For the steps' own files.
 };
 
+void UploadStep(const Tour& tour);
+void DownloadStep(const Tour& tour);
+void FolderStep(const Tour& tour);
 void ControlStep(const Tour& tour);
 void RevokeStep(const Tour& tour);
 void DropStep(const Tour& tour);

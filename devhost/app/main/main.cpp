@@ -20,6 +20,10 @@ constexpr Command kCommands[] = {
     // clang-format off
     {L"tour", L"", L"show and verify each feature once, in a home of its own", TourCommand},
     {L"classes", L"", L"create and release each class of the DLL", ClassesCommand},
+    {L"upload", L"FILE...", L"share the files in the group", UploadCommand},
+    {L"offer", L"FILE NAME...", L"have another member share FILE under each NAME", OfferCommand},
+    {L"list", L"", L"list the group's files: size, name", ListCommand},
+    {L"download", L"--to DIR [NAME...]", L"download the named files, or all", DownloadCommand},
     {L"revoke", L"NAME", L"revoke the file from the menu of its message", RevokeCommand},
     {L"fetch", L"URL FILE", L"download over HTTP through the COM download manager", FetchCommand},
     {L"page", L"[--disk] [--url URL]", L"stand for the cloud (or disk) page: reads [\"Function\", arg, ...] lines", PageCommand},

@@ -68,13 +68,18 @@ const SharedFile* GroupSpace::Find(DWORD groupUin, std::wstring_view path) const
 }
 
 std::optional<SharedFile> GroupSpace::Share(const std::filesystem::path& source, SharedFile file) {
+  const auto stored = Store(source, std::move(file));
+  return stored ? std::optional(Announce(*stored, stored->random)) : std::nullopt;
+}
+
+std::optional<SharedFile> GroupSpace::Store(const std::filesystem::path& source, SharedFile file) {
   const auto hashes = The<FileStore>().Put(source);
   if (!hashes) return std::nullopt;
   std::error_code ignored;
   file.size = std::filesystem::file_size(source, ignored);
   file.hashes = *hashes;
   if (file.name.IsEmpty()) file.name = source.filename().native();
-  return Announce(file, file.random);
+  return file;
 }
 
 SharedFile GroupSpace::Enter(SharedFile file) {

@@ -40,6 +40,9 @@ class HOST_API GroupSpace : public Service<> {
   // Nothing when the local file cannot be read.
   std::optional<SharedFile> Share(const std::filesystem::path& source, SharedFile file = {});
 
+  // The first half of that: the bytes are stored, and `file` is described, but not entered.
+  static std::optional<SharedFile> Store(const std::filesystem::path& source, SharedFile file);
+
   // Adds or replaces a file whose bytes the store holds.
   SharedFile Enter(SharedFile file);
   SharedFile Announce(SharedFile file, DWORD random);

@@ -1,0 +1,151 @@
+#include "devhost/app/transfers.h"
+
+#include "devhost/app/client.h"
+#include "devhost/app/console.h"
+#include "devhost/core.h"
+#include "devhost/libs/loop.h"
+#include "devhost/services/dialogs.h"
+#include "host/file_system.h"
+#include "host/group_share.h"
+
+namespace devhost {
+namespace {
+
+bool IsAskingForPrivilege() {
+  BOOL fetching = FALSE;
+  The<Core>().Notify(&IGroupShareExt::IsFetchingUploadPrivilege, kGroupCode, &fetching);
+  return fetching;
+}
+
+// Unlike RunUntilIdle, this does not wait for a transfer that keeps the loop busy.
+void RunWhatIsPosted() {
+  const auto ran = std::make_shared<bool>(false);
+  The<Loop>().Post([ran] { *ran = true; });
+  The<Loop>().RunUntil([ran] { return *ran; });
+}
+
+CZQStringW NameOf(const Bag& task) { return console::Printable(task.GetString("fileName")); }
+
+bool IsDownload(const Bag& task) { return task.GetEnum<TaskType>("taskType") == TaskType::Download; }
+
+CZQStringW DescribeFailure(const Bag& task) {
+  const CZQStringW line = CZQStringW::Format(
+      L"%s: the %s failed (state %d, detail %d)", NameOf(task),
+      IsDownload(task) ? L"download" : L"upload", task.GetInt("taskState"), task.GetInt("errorDetail"));
+  return (line + L" " + task.GetString("client_wording")).Trim();
+}
+
+// Null for a state that moves no bytes.
+LPCWSTR ActivityOf(TaskState state) {
+  switch (state) {
+    case TaskState::Hashing:
+      return L"checking";
+    case TaskState::Uploading:
+      return L"uploading";
+    case TaskState::Downloading:
+      return L"downloading";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void RequestUpload(const std::vector<std::filesystem::path>& files) {
+  const Array paths = Array::Create();
+  for (const auto& file : files) paths.Append(file.c_str());
+  The<Core>().Notify(&IGroupShareExt::UploadFilesEx, kGroupUin,
+                     Bag::Create().Set("uploadFiles", paths));
+}
+
+void RequestDownload(const SharedFile& file, bool saveToDefault) {
+  Util::GroupShare::DownloadFile(file.groupUin, file.RemotePath(), file.name, file.size,
+                                 saveToDefault);
+}
+
+void RequestFolderDownload(const CZQStringW& folderId, const CZQStringW& name) {
+  Util::GroupShare::NewDownloadFile(kGroupUin, folderId, name, 0, TRUE, TRUE, nullptr);
+}
+
+TransferBatch::TransferBatch(Display display)
+    : m_display(display), m_boxesSeen(The<Dialogs>().boxes.size()) {
+  The<TaskEvents>().onEvent = [this](const TaskEvent& event) { OnEvent(event); };
+}
+
+TransferBatch::~TransferBatch() { The<TaskEvents>().onEvent = nullptr; }
+
+TransferBatch& TransferBatch::Upload(const std::filesystem::path& file) {
+  const auto name = file.has_filename() ? file.filename() : file.parent_path().filename();
+  return Start(name.native(), [&] { RequestUpload({file}); });
+}
+
+TransferBatch& TransferBatch::Download(const SharedFile& file) {
+  return Start(file.name, [&] { RequestDownload(file); });
+}
+
+TransferBatch& TransferBatch::DownloadFolder(const CZQStringW& folderId, const CZQStringW& name) {
+  return Start(name, [&] { RequestFolderDownload(folderId, name); });
+}
+
+std::vector<CZQStringW> TransferBatch::Wait() {
+  The<Loop>().RunUntil([this] { return m_running.empty(); }, Loop::kForever);
+  The<Loop>().RunUntilIdle();
+  TakeBoxes(L"");
+  return std::exchange(m_complaints, {});
+}
+
+void TransferBatch::Finish() {
+  CZQStringW lines;
+  for (const CZQStringW& complaint : Wait()) lines += complaint + L"\n";
+  if (!lines.IsEmpty()) throw Failure{lines.Trim()};
+}
+
+// The plug-in answers a request with a new task or with a box, either of which it may post.
+TransferBatch& TransferBatch::Start(const CZQStringW& name, const std::function<void()>& request) {
+  const size_t startedBefore = m_started;
+  request();
+  The<Loop>().RunUntil([] { return !IsAskingForPrivilege(); });
+  RunWhatIsPosted();
+  if (m_started > startedBefore) return *this;
+
+  RunWhatIsPosted();
+  const CZQStringW prefix = console::Printable(name) + L": ";
+  if (m_boxesSeen == The<Dialogs>().boxes.size()) m_complaints.push_back(prefix + L"refused");
+  TakeBoxes(prefix);
+  return *this;
+}
+
+void TransferBatch::OnEvent(const TaskEvent& event) {
+  if (event.data.GetBool("thumbnail")) return;
+  if (event.type == GroupShareEventType::NewTask) {
+    m_running.insert(event.TaskId());
+    m_started += event.data.GetEnum<DownloadType>("dwDownloadTaskTyep") != DownloadType::FileOfFolder;
+  }
+  if (!m_running.contains(event.TaskId())) return;
+  if (m_display == Display::Console) Show(event);
+  if (event.type == GroupShareEventType::TaskAbort) {
+    m_complaints.push_back(DescribeFailure(event.data));
+  }
+  if (event.IsEnd()) m_running.erase(event.TaskId());
+}
+
+// The progress is that of the oldest task.
+void TransferBatch::Show(const TaskEvent& event) const {
+  const Bag& task = event.data;
+  const LPCWSTR activity = ActivityOf(event.State());
+  if (event.type == GroupShareEventType::TaskComplete) {
+    console::Line((IsDownload(task) ? L"downloaded " : L"uploaded ") + NameOf(task));
+  } else if (activity && event.TaskId() == *m_running.begin()) {
+    const uint64_t size = std::max<uint64_t>(task.GetUInt64("fileSize"), 1);
+    console::Progress(CZQStringW::Format(L"%s %s %I64u%%", activity, NameOf(task),
+                                         task.GetUInt64("completeSize") * 100 / size));
+  }
+}
+
+void TransferBatch::TakeBoxes(const CZQStringW& prefix) {
+  for (const auto& boxes = The<Dialogs>().boxes; m_boxesSeen < boxes.size(); ++m_boxesSeen) {
+    m_complaints.push_back(prefix + boxes[m_boxesSeen].text);
+  }
+}
+
+}  // namespace devhost
