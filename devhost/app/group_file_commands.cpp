@@ -32,7 +32,8 @@ void OfferCommand(const HostOptions& options, Arguments& arguments) {
   const CZQStringW source = arguments.Take(L"FILE");
   const auto names = TakeAll(arguments, L"NAME");
   const Host host(options);
-  auto file = GroupSpace::Store(CallersPath(source), {.sender = options.user == kBob ? kAlice : kBob});
+  auto file =
+      GroupSpace::Store(CallersPath(source), {.sender = options.user == kBob ? kAlice : kBob});
   Require(file.has_value(), source + L" cannot be read");
   for (const CZQStringW& name : names) {
     file->name = name;

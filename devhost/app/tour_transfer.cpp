@@ -67,7 +67,8 @@ void FolderStep(const Tour& tour) {
       The<GroupSpace>().Share(originals.back(), {.folder = L"/minutes"});
     }
     TransferBatch(kShown).DownloadFolder(L"/minutes", L"Minutes").Finish();
-    for (const auto& file : originals) RequireCopy(file, PlainPath(kReceivedFilesRoot) / L"Minutes");
+    for (const auto& file : originals)
+      RequireCopy(file, PlainPath(kReceivedFilesRoot) / L"Minutes");
   });
 }
 

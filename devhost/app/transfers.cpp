@@ -26,12 +26,15 @@ void RunWhatIsPosted() {
 
 CZQStringW NameOf(const Bag& task) { return console::Printable(task.GetString("fileName")); }
 
-bool IsDownload(const Bag& task) { return task.GetEnum<TaskType>("taskType") == TaskType::Download; }
+bool IsDownload(const Bag& task) {
+  return task.GetEnum<TaskType>("taskType") == TaskType::Download;
+}
 
 CZQStringW DescribeFailure(const Bag& task) {
-  const CZQStringW line = CZQStringW::Format(
-      L"%s: the %s failed (state %d, detail %d)", NameOf(task),
-      IsDownload(task) ? L"download" : L"upload", task.GetInt("taskState"), task.GetInt("errorDetail"));
+  const CZQStringW line =
+      CZQStringW::Format(L"%s: the %s failed (state %d, detail %d)", NameOf(task),
+                         IsDownload(task) ? L"download" : L"upload", task.GetInt("taskState"),
+                         task.GetInt("errorDetail"));
   return (line + L" " + task.GetString("client_wording")).Trim();
 }
 
@@ -46,6 +49,18 @@ LPCWSTR ActivityOf(TaskState state) {
       return L"downloading";
     default:
       return nullptr;
+  }
+}
+
+void ShowWithoutCard(const TaskEvent& event) {
+  const Bag& task = event.data;
+  const LPCWSTR activity = ActivityOf(event.State());
+  if (event.type == GroupShareEventType::TaskComplete) {
+    console::Line((IsDownload(task) ? L"downloaded " : L"uploaded ") + NameOf(task));
+  } else if (activity && event.type == GroupShareEventType::StateChange) {
+    const uint64_t size = std::max<uint64_t>(task.GetUInt64("fileSize"), 1);
+    console::Progress(CZQStringW::Format(L"%s %s %I64u%%", activity, NameOf(task),
+                                         task.GetUInt64("completeSize") * 100 / size));
   }
 }
 
@@ -70,6 +85,7 @@ void RequestFolderDownload(const CZQStringW& folderId, const CZQStringW& name) {
 TransferBatch::TransferBatch(Display display)
     : m_display(display), m_boxesSeen(The<Dialogs>().boxes.size()) {
   The<TaskEvents>().onEvent = [this](const TaskEvent& event) { OnEvent(event); };
+  if (display == Display::Console) The<Chats>().Open();
 }
 
 TransferBatch::~TransferBatch() { The<TaskEvents>().onEvent = nullptr; }
@@ -79,8 +95,16 @@ TransferBatch& TransferBatch::Upload(const std::filesystem::path& file) {
   return Start(name.native(), [&] { RequestUpload({file}); });
 }
 
+// A picture's card has no such link, and neither has that of a file with a local copy. Those files
+// are asked for as the file list does.
 TransferBatch& TransferBatch::Download(const SharedFile& file) {
-  return Start(file.name, [&] { RequestDownload(file); });
+  constexpr wchar_t kLink[] = L"GroupFileShare_Download";
+  const MessageCard card = m_display == Display::Console ? CardOf(file) : MessageCard();
+  if (!card.Offers(kLink)) return Start(file.name, [&] { RequestDownload(file); });
+  m_clicked = card;
+  Start(file.name, [&] { card.Click(kLink); });
+  m_clicked = MessageCard();
+  return *this;
 }
 
 TransferBatch& TransferBatch::DownloadFolder(const CZQStringW& folderId, const CZQStringW& name) {
@@ -119,7 +143,9 @@ void TransferBatch::OnEvent(const TaskEvent& event) {
   if (event.data.GetBool("thumbnail")) return;
   if (event.type == GroupShareEventType::NewTask) {
     m_running.insert(event.TaskId());
-    m_started += event.data.GetEnum<DownloadType>("dwDownloadTaskTyep") != DownloadType::FileOfFolder;
+    FindCard(event);
+    m_started +=
+        event.data.GetEnum<DownloadType>("dwDownloadTaskTyep") != DownloadType::FileOfFolder;
   }
   if (!m_running.contains(event.TaskId())) return;
   if (m_display == Display::Console) Show(event);
@@ -129,17 +155,27 @@ void TransferBatch::OnEvent(const TaskEvent& event) {
   if (event.IsEnd()) m_running.erase(event.TaskId());
 }
 
-// The progress is that of the oldest task.
+// An upload's message comes a little later, with the random number that the plug-in is about to
+// leave in the event.
+void TransferBatch::FindCard(const TaskEvent& newTask) {
+  m_cards[newTask.TaskId()] = [task = newTask.data, clicked = m_clicked] {
+    if (IsDownload(task)) return clicked;
+    return MessageCard(The<Messages>().WithRandom(task.GetDWord("dwRandom")));
+  };
+}
+
+// The progress is that of the oldest task. The card is read once it has had the event too.
 void TransferBatch::Show(const TaskEvent& event) const {
-  const Bag& task = event.data;
-  const LPCWSTR activity = ActivityOf(event.State());
-  if (event.type == GroupShareEventType::TaskComplete) {
-    console::Line((IsDownload(task) ? L"downloaded " : L"uploaded ") + NameOf(task));
-  } else if (activity && event.TaskId() == *m_running.begin()) {
-    const uint64_t size = std::max<uint64_t>(task.GetUInt64("fileSize"), 1);
-    console::Progress(CZQStringW::Format(L"%s %s %I64u%%", activity, NameOf(task),
-                                         task.GetUInt64("completeSize") * 100 / size));
-  }
+  if (!event.IsEnd() && event.TaskId() != *m_running.begin()) return;
+  The<Loop>().Post([event, findCard = m_cards.at(event.TaskId())] {
+    const MessageCard card = findCard();
+    if (!card.IsShown()) return ShowWithoutCard(event);
+    if (event.IsEnd()) {
+      console::Line(console::Printable(card.Line()));
+    } else if (ActivityOf(event.State()) && event.type == GroupShareEventType::StateChange) {
+      console::Progress(console::Printable(card.Line()));
+    }
+  });
 }
 
 void TransferBatch::TakeBoxes(const CZQStringW& prefix) {

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "devhost/app/message_card.h"
 #include "devhost/services/transfer/group_space.h"
 #include "devhost/services/transfer/task_events.h"
 
@@ -16,6 +17,7 @@ void RequestFolderDownload(const CZQStringW& folderId, const CZQStringW& name);
 // Transfers that run side by side, from the request to their ends. There is one at a time.
 class TransferBatch {
  public:
+  // On the console the transfers go through the group's chat, and their messages' cards are shown.
   enum class Display { None, Console };
 
   explicit TransferBatch(Display display = Display::None);
@@ -38,11 +40,14 @@ class TransferBatch {
  private:
   TransferBatch& Start(const CZQStringW& name, const std::function<void()>& request);
   void OnEvent(const TaskEvent& event);
+  void FindCard(const TaskEvent& newTask);
   void Show(const TaskEvent& event) const;
   void TakeBoxes(const CZQStringW& prefix);
 
   const Display m_display;
   std::set<DWORD> m_running;
+  MessageCard m_clicked;                                  // While its download is being asked for.
+  std::map<DWORD, std::function<MessageCard()>> m_cards;  // By task id.
   size_t m_started = 0;
   size_t m_boxesSeen;
   std::vector<CZQStringW> m_complaints;
