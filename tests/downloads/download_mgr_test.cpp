@@ -46,9 +46,6 @@ class DownloadMgrTest : public PluginTest {
   bool AwaitEnds(size_t count) const {
     return The<Loop>().RunUntil([&] { return m_client->errors.size() == count; });
   }
-  static HRESULT CallExport(const char* name) {
-    return FindExport<HRESULT WINAPI()>(The<Plugin>().Library(), name)();
-  }
 
   CComPtr<IDownloadMgr> m_manager;
   CComPtr<Client> m_client;
@@ -111,7 +108,17 @@ TEST_F(DownloadMgrTest, WorksAsAPartOfAnOuterObject) {
   m_manager.Reset();
 }
 
-TEST_F(DownloadMgrTest, IsCreatedByProgIdOnlyWhileRegistered) {
+// The plug-in is not started, so that COM can let go of the DLL again.
+class DownloadMgrRegistrationTest : public HostTest {
+ protected:
+  void OnLogIn() override { ASSERT_EQ(The<Plugin>().Load(), S_OK); }
+
+  static HRESULT CallExport(const char* name) {
+    return FindExport<HRESULT WINAPI()>(The<Plugin>().Library(), name)();
+  }
+};
+
+TEST_F(DownloadMgrRegistrationTest, IsCreatedByProgIdOnlyWhileRegistered) {
   // Made in the multithreaded apartment, which is where a free-threaded class lives.
   const auto canCreate = [] {
     bool created = false;
@@ -123,6 +130,7 @@ TEST_F(DownloadMgrTest, IsCreatedByProgIdOnlyWhileRegistered) {
                 SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDownloadMgr,
                                            manager.PutVoid()));
       manager.Reset();
+      CoFreeUnusedLibrariesEx(0, 0);
       CoUninitialize();
     }).join();
     return created;
