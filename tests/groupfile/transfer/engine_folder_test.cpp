@@ -145,7 +145,9 @@ TEST_F(EngineFolderTest, PauseAndRemoveReachTheCurrentFile) {
   EXPECT_EQ(The<Downloader>().Running(), 0u);
 
   // The old folder's file ends only now, and must not be taken for one of the new folder's.
-  ExpectEnd(DownloadFolder(), 108);
+  const tagFileTask& again = DownloadFolder();
+  ExpectEnd(again, 108);
+  EXPECT_THAT(FailedNames(again), IsEmpty());
   for (const SharedFile& file : files) EXPECT_TRUE(Arrived(file));
   EXPECT_EQ(The<Downloader>().bytesMoved, 2 * kSize);
 }

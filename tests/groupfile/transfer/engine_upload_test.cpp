@@ -3,6 +3,7 @@
 
 #include "devhost/services/feeds.h"
 #include "devhost/services/group_share.h"
+#include "devhost/services/pictures/thumbnails.h"
 #include "frame/hostsdk/groupshare/group_share_helpers.h"
 #include "frame/hostsdk/handles.h"
 #include "tests/groupfile/transfer/engine_test.h"
@@ -324,6 +325,18 @@ TEST_F(EngineUploadTest, AnAnnouncementDescribesAPictureAndLeavesOutQuietFiles) 
   EXPECT_THAT(The<Feeds>().offered.back().GetArray("arrFiles").Strings(),
               ElementsAre(task.m_strLocalPath));
   EXPECT_EQ(The<Requests>().Sent("feeds_info_req").size(), 1u);
+}
+
+TEST_F(EngineUploadTest, OnlyPicturesAndVideosGetAThumbnailAhead) {
+  for (const auto& [name, made] : {std::pair(L"a.JPG", true), {L"b.mp4", true}, {L"c.jp", false}}) {
+    const tagFileTask& task = Upload(NewFile(name));
+    Finish();
+    ThumbnailState state = ThumbnailState::None;
+    CZQBSTR path;
+    The<Thumbnails>().GetThumbnail(ThumbnailKind::GroupFile, task.m_strLocalPath, L"", nullptr,
+                                   nullptr, &state, path.Put(), 0);
+    EXPECT_EQ(state == ThumbnailState::Ready, made);
+  }
 }
 
 // The fixture would find the server's key in the log.
