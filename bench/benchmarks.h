@@ -19,5 +19,6 @@ double Ratio(int rounds, const std::function<double()>& first,
 double EventsBenchmark();
 double FetchBenchmark();
 double ScanBenchmark();
+double TickBenchmark();
 
 }  // namespace bench

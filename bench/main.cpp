@@ -16,6 +16,7 @@ struct Benchmark {
 const std::vector<Benchmark> kBenchmarks = {
     // clang-format off
     {L"events", EventsBenchmark},
+    {L"tick", TickBenchmark},
     {L"fetch", FetchBenchmark},
     {L"scan", ScanBenchmark},
     // clang-format on
