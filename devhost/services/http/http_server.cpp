@@ -110,7 +110,8 @@ class HttpServer::Connection {
     const auto body = OpenBody(response);
     const uint64_t size = body->seekg(0, std::ios::end).tellg();
     const bool takesRange = response.status == kOk && !response.ignoresRange;
-    const auto start = takesRange ? RangeStart(request) : std::nullopt;
+    std::optional<uint64_t> start;
+    if (takesRange) start = RangeStart(request);
 
     if (!response.cookie.empty() && response.cookie != request.Header("cookie")) {
       SendHead(kForbidden, 0);
