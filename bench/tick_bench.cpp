@@ -10,8 +10,8 @@ namespace {
 using namespace devhost;
 
 constexpr uint64_t kTickMs = 100;
-constexpr int kTicksPerByte = 10;
-constexpr int kRounds = 20;
+constexpr int kTicks = 200;
+constexpr int kMostOpenFiles = 2048;  // The host's downloader holds two for each transfer.
 
 // At a byte a second, so that they all stay running.
 void StartDownloads(size_t count, const std::filesystem::path& source) {
@@ -25,27 +25,25 @@ void StartDownloads(size_t count, const std::filesystem::path& source) {
   The<Loop>().RunUntilIdle();
 }
 
-// Only the ticks between two bytes are timed: in those the downloader does nothing.
+// The cheapest tick is one between two bytes, in which the downloader does nothing.
 double SecondsPerTaskAndTick(size_t tasks) {
-  constexpr int kTimedTicks = kTicksPerByte - 1;
   const TempFolder home;
   double least = std::numeric_limits<double>::infinity();
   RunClient({.home = home.Path(), .manualClock = true}, [&] {
     StartDownloads(tasks, WriteNoise(home.Path() / L"source", kKiB));
-    for (int round = 0; round < kRounds; ++round) {
-      least = std::min(least, Seconds([] { The<Loop>().Advance(kTimedTicks * kTickMs); }));
-      The<Loop>().Advance(kTickMs);
+    for (int tick = 0; tick < kTicks; ++tick) {
+      least = std::min(least, Seconds([] { The<Loop>().Advance(kTickMs); }));
     }
     Require(The<Downloader>().Running() == tasks, L"a download ended early");
   });
-  return least / kTimedTicks / static_cast<double>(tasks);
+  return least / static_cast<double>(tasks);
 }
 
 }  // namespace
 
 double TickBenchmark() {
-  return Ratio(
-      2, [] { return SecondsPerTaskAndTick(1000); }, [] { return SecondsPerTaskAndTick(100); });
+  _setmaxstdio(kMostOpenFiles);
+  return SecondsPerTaskAndTick(1000) / SecondsPerTaskAndTick(100);
 }
 
 }  // namespace bench
