@@ -170,11 +170,9 @@ void TransferBatch::Show(const TaskEvent& event) const {
   The<Loop>().Post([event, findCard = m_cards.at(event.TaskId())] {
     const MessageCard card = findCard();
     if (!card.IsShown()) return ShowWithoutCard(event);
-    if (event.IsEnd()) {
-      console::Line(console::Printable(card.Line()));
-    } else if (ActivityOf(event.State()) && event.type == GroupShareEventType::StateChange) {
-      console::Progress(console::Printable(card.Line()));
-    }
+    const bool moves = ActivityOf(event.State()) && event.type == GroupShareEventType::StateChange;
+    if (moves || event.IsEnd()) console::Progress(console::Printable(card.Line()));
+    if (event.IsEnd()) console::EndProgress();
   });
 }
 
