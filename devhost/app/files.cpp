@@ -72,7 +72,8 @@ std::vector<CZQStringW> FilesUnder(const fs::path& folder) {
   for (const auto& entry : fs::recursive_directory_iterator(folder, none)) {
     if (!entry.is_directory()) names.emplace_back(entry.path().lexically_relative(folder).native());
   }
-  std::ranges::sort(names);
+  // Given the strings themselves, std::ranges::less would compare their addresses.
+  std::ranges::sort(names, {}, &CZQStringW::View);
   return names;
 }
 

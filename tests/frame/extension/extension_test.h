@@ -52,7 +52,7 @@ class ExtensionTest : public PluginTest {
   static std::vector<CZQStringW> SharedNames(DWORD uin = kGroupUin) {
     std::vector<CZQStringW> names;
     for (const SharedFile& file : The<GroupSpace>().Files(uin)) names.push_back(file.name);
-    std::ranges::sort(names);
+    std::ranges::sort(names, {}, &CZQStringW::View);
     return names;
   }
 

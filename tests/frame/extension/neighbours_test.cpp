@@ -1,10 +1,10 @@
 // The main extension's roads to the cloud drive, the disk page's window and the online documents.
+#include "devhost/app/cloud_page.h"
 #include "devhost/libs/log.h"
 #include "devhost/services/app_box.h"
 #include "devhost/services/documents.h"
 #include "devhost/services/input_box.h"
 #include "devhost/ui/rich_edit.h"
-#include "devhost/ui/web_control.h"
 #include "frame/hostsdk/relay.h"
 #include "host/element_ext.h"
 #include "tests/frame/extension/extension_test.h"
@@ -92,6 +92,26 @@ TEST_F(NeighboursTest, OnlyAPlainFileOffersSavingToTheCloudDrive) {
   EXPECT_EQ(MenuText(Bag::Create().Set("ItemData", Bag::Create())), L"");
   item.GetBag("ItemData").Set("bIsInCombineMsg", true);
   EXPECT_EQ(MenuText(item), L"");
+}
+
+TEST_F(NeighboursTest, SavingOpensTheCloudDriveAtTheChatsKindOfFiles) {
+  const auto choose = [](const Bag& item) {
+    Menu()->OnEvent(kMessageMenuPoint, ElementExtEvent::Chosen, nullptr, item);
+  };
+  choose(FileItem(kGroupChat).Set("dwChatFrameID", kOtherUin));
+  const Bag pastTheFile = FileItem(kGroupChat);
+  static_cast<RichEdit*>(The<Chats>().Window()->Find(L"ShowMsgRichEdit"))->item.cpMax--;
+  choose(pastTheFile);
+  EXPECT_FALSE(CloudPage());
+
+  const std::pair<ChatId, LPCWSTR> kCases[] = {{kGroupChat, L"/group?"},
+                                               {{kBob, ChatType::Buddy}, L"/own?"}};
+  for (const auto& [chat, page] : kCases) {
+    choose(FileItem(chat));
+    ASSERT_TRUE(CloudPage());
+    EXPECT_GT(CloudPage()->Url().Find(page), 0);
+    CloudPage()->Root().Owner()->Close();
+  }
 }
 
 TEST_F(NeighboursTest, TheDiskPagesWindowIsKeptUntilItCloses) {
