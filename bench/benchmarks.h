@@ -18,7 +18,10 @@ double Ratio(int rounds, const std::function<double()>& first,
 
 double EventsBenchmark();
 double FetchBenchmark();
+double FinishBenchmark();
+double MemoryBenchmark();
 double ScanBenchmark();
 double TickBenchmark();
+double TransferBenchmark();
 
 }  // namespace bench

@@ -15,6 +15,9 @@ struct Benchmark {
 
 const std::vector<Benchmark> kBenchmarks = {
     // clang-format off
+    {L"transfer", TransferBenchmark},
+    {L"finish", FinishBenchmark},
+    {L"memory", MemoryBenchmark},
     {L"events", EventsBenchmark},
     {L"tick", TickBenchmark},
     {L"fetch", FetchBenchmark},

@@ -1,0 +1,183 @@
+// A group's handler, through the DLL: where downloads go, and what the user is asked.
+#include <fstream>
+
+#include "devhost/app/transfers.h"
+#include "devhost/libs/file_system.h"
+#include "devhost/services/account.h"
+#include "devhost/services/chats.h"
+#include "devhost/services/dialogs.h"
+#include "devhost/services/transfer/transfers.h"
+#include "host/group_share.h"
+#include "host/task_event.h"
+#include "tests/support/host_test.h"
+
+namespace {
+
+class HandlerTest : public PluginTest {
+ protected:
+  void OnLogIn() override {
+    PluginTest::OnLogIn();
+    The<FileSystem>().SetRoot(kReceivedFilesRoot, Path(L"in"));
+    The<Chats>().Open();
+  }
+
+  SharedFile Share(const CZQStringW& name, std::string_view bytes = "new") {
+    return The<GroupSpace>().Share(WriteBytes(Path(L"shared"), bytes), {.name = name}).value();
+  }
+  void SaveAs(const SharedFile& file, LPCWSTR name) {
+    The<Dialogs>().ChooseFiles({Path(L"in") / name});
+    RequestDownload(file, false);
+  }
+  static void DownloadBatch(const std::vector<SharedFile>& files) {
+    const Array entries = Array::Create();
+    for (const SharedFile& file : files) {
+      entries.Append(Bag::Create()
+                         .Set("remotePath", file.RemotePath())
+                         .Set("fileName", file.name)
+                         .Set("fileSize", file.size));
+    }
+    The<Core>().Notify(&IGroupShareExt::DownloadMultiFiles, kGroupUin,
+                       Bag::Create().Set("fileArray", entries).Set("saveToDefault", true));
+  }
+
+  static void Settle() { The<Loop>().Advance(10'000); }
+  std::vector<CZQStringW> Received() const { return FilesUnder(Path(L"in")); }
+  static std::vector<CZQStringW> BoxTexts() {
+    std::vector<CZQStringW> texts;
+    for (const Box& box : The<Dialogs>().boxes) texts.push_back(box.text);
+    return texts;
+  }
+};
+
+TEST_F(HandlerTest, ATakenOrPendingNameIsNumberedAndASendersPathIsCut) {
+  WriteBytes(Path(L"in/a.txt"), "mine");
+  RequestDownload(Share(L"..\\a.txt", "first"));
+  DownloadBatch({Share(L" a.txt ", "second"), Share(L"..")});
+  Settle();
+
+  EXPECT_THAT(Received(), ElementsAre(L"a (1).txt", L"a (2).txt", L"a.txt", L"tempFile"));
+  EXPECT_EQ(ReadBytes(Path(L"in/a.txt")) + ReadBytes(Path(L"in/a (2).txt")), "minesecond");
+}
+
+TEST_F(HandlerTest, WhenEveryNumberIsTakenNothingIsOverwritten) {
+  WriteBytes(Path(L"in/a.txt"), "mine");
+  for (int n = 1; n <= 99; ++n) {
+    WriteBytes(Path(L"in/a (" + std::to_wstring(n) + L").txt"), "mine");
+  }
+  DownloadBatch({Share(L"a.txt")});
+  Settle();
+
+  EXPECT_THAT(BoxTexts(), ElementsAre(Text(L"NewShare_Error042")));
+  for (const CZQStringW& name : Received()) EXPECT_EQ(ReadBytes(Path(L"in") / name.View()), "mine");
+}
+
+TEST_F(HandlerTest, AFileIsReplacedOnlyWithConsentAndOnlyByADownloadThatStarts) {
+  const auto mine = WriteBytes(Path(L"in/mine.txt"), "mine");
+  const SharedFile file = Share(L"a.txt");
+  SaveAs(file, L"mine.txt");
+  Settle();
+  EXPECT_THAT(BoxTexts(), ElementsAre(L"mine.txt already exists. Do you want to replace it?"));
+
+  The<Dialogs>().AnswerBoxes(IDOK);
+  RequestDownload(file);
+  SaveAs(file, L"mine.txt");  // It is downloading already.
+  Settle();
+  EXPECT_EQ(ReadBytes(mine), "mine");
+
+  {
+    const std::ifstream inUse(mine);
+    SaveAs(file, L"mine.txt");
+    Settle();
+  }
+  EXPECT_EQ(ReadBytes(mine) + ReadBytes(Path(L"in/mine(1).txt")), "minenew");
+
+  SaveAs(file, L"mine.txt");
+  Settle();
+  EXPECT_EQ(ReadBytes(mine), "new");
+}
+
+TEST_F(HandlerTest, AChatThatClosesUnderTheQuestionCostsNoFile) {
+  const auto mine = WriteBytes(Path(L"in/mine.txt"), "mine");
+  The<Dialogs>().onBox = [](const Box&) {
+    The<Chats>().Close();
+    return IDOK;
+  };
+  SaveAs(Share(L"a.txt"), L"mine.txt");
+  Settle();
+  EXPECT_EQ(ReadBytes(mine), "mine");
+}
+
+TEST_F(HandlerTest, ABatchStopsAtTheFirstFileThatDoesNotFit) {
+  The<FileSystem>().SetFreeSpace(5);
+  DownloadBatch({Share(L"1"), Share(L"2", "too large"), Share(L"3")});
+  Settle();
+  EXPECT_THAT(Received(), ElementsAre(L"1"));
+  EXPECT_THAT(BoxTexts(), ElementsAre(Text(L"Tip_NotEnoughSize")));
+}
+
+TEST_F(HandlerTest, AFileAbove4GiBIsTakenOnNtfs) {
+  The<FileSystem>().SetFreeSpace(6 * kGiB);
+  SharedFile file = Share(L"huge");
+  file.size = 5 * kGiB;
+  RequestDownload(file);
+  The<Loop>().RunUntilIdle();
+  EXPECT_EQ(The<TaskEvents>().OfType(GroupShareEventType::NewTask).size(), 1u);
+}
+
+TEST_F(HandlerTest, ACallersPathIsTakenUnlessItClimbs) {
+  const SharedFile file = Share(L"a.png");
+  create_directories(Path(L"in/cache"));
+  for (const LPCWSTR name : {L"cache\\..\\out.png", L"cache\\b.png"}) {
+    const Bag extra = Bag::Create().Set("strPicLocalFileName", (Path(L"in") / name).c_str());
+    Util::GroupShare::NewDownloadFile(kGroupUin, file.RemotePath(), file.name, file.size, TRUE,
+                                      FALSE, extra);
+    Settle();
+  }
+  EXPECT_THAT(Received(), ElementsAre(L"cache\\b.png"));
+}
+
+TEST_F(HandlerTest, GoingOfflinePausesOnceAndComingBackFinishes) {
+  The<Downloader>().rate = 1;
+  RequestDownload(Share(L"a"));
+  The<Loop>().Advance(1500);
+  The<Account>().SetOnline(false);
+  The<Account>().SetOnline(false);
+  RequestDownload(Share(L"b"));
+  Settle();
+  EXPECT_THAT(Received(), ElementsAre(L"a.tmp"));
+  EXPECT_THAT(BoxTexts(), ElementsAre(Text(L"NewShare_Network_Error")));
+
+  The<Account>().SetOnline(true);
+  Settle();
+  EXPECT_THAT(Received(), ElementsAre(L"a"));
+  EXPECT_EQ(The<TaskEvents>().OfType(GroupShareEventType::AllTasksPaused).size(), 1u);
+  EXPECT_EQ(The<TaskEvents>().OfType(GroupShareEventType::AllTasksResumed).size(), 1u);
+}
+
+TEST_F(HandlerTest, ClosingIsQuestionedWhileATaskRuns) {
+  RequestDownload(Share(L"a"));
+  The<Loop>().RunUntilIdle();
+  EXPECT_FALSE(Chats::CanClose());
+  The<Dialogs>().AnswerBoxes(IDOK);
+  EXPECT_TRUE(Chats::CanClose());
+  Settle();
+  EXPECT_TRUE(Chats::CanClose());
+  EXPECT_THAT(BoxTexts(), ElementsAre(Text(L"WarnCloseTab"), Text(L"WarnCloseTab")));
+}
+
+TEST_F(HandlerTest, AnErrorThatIsBeingShownIsNotShownAgain) {
+  RequestDownload(Share(L"a"));
+  const auto fire = [](DWORD groupUin) {
+    The<Core>().Notify(&ITaskEventExt::OnTaskEvent, groupUin,
+                       Bag::Create().Set("dwEventID", kTaskErrorEvent).Set("strError", L"No"));
+    The<Loop>().RunUntilIdle();
+  };
+  The<Dialogs>().onBox = [&](const Box&) {
+    fire(kGroupUin);
+    return IDOK;
+  };
+  for (const DWORD groupUin : {kGroupUin, kGroupUin + 1, kGroupUin}) fire(groupUin);
+  EXPECT_THAT(BoxTexts(), ElementsAre(L"No", L"No"));
+}
+
+}  // namespace
