@@ -1,6 +1,5 @@
 #include "devhost/libs/log.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace devhost {
@@ -17,7 +16,18 @@ CZQStringW Log::Text() const {
 
 void Log::AddSecret(const CZQStringW& secret) {
   const std::scoped_lock lock(m_lock);
-  if (!secret.IsEmpty()) m_secrets.insert(secret);
+  if (secret.IsEmpty()) return;
+  const std::wstring_view kept = *m_secrets.insert(secret).first;
+  m_secretsByLength[kept.size()].insert(kept);
+}
+
+bool Log::ShowsSecret(std::wstring_view line) const {
+  for (const auto& [length, secrets] : m_secretsByLength) {
+    for (size_t at = 0; at + length <= line.size(); ++at) {
+      if (secrets.contains(line.substr(at, length))) return true;
+    }
+  }
+  return false;
 }
 
 std::vector<CZQStringW> Log::Leaks() const {
@@ -30,9 +40,7 @@ void Log::Write(const tagLogObj& record, LPCWSTR tag, const CZQStringW& text) {
   const std::scoped_lock lock(m_lock);
   if (m_text.size() > 2 * kKeptCharacters) m_text.erase(0, kKeptCharacters);
   m_text += line.View();
-  if (std::ranges::any_of(m_secrets, [&](const auto& secret) { return line.Find(secret) >= 0; })) {
-    m_leaks.push_back(line);
-  }
+  if (ShowsSecret(line)) m_leaks.push_back(line);
   if (Host::Current().Options().echoLog) fputs(Util::Convert::Utf8FromWS(line).c_str(), stderr);
 }
 

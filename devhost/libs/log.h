@@ -3,6 +3,7 @@
 
 #include <mutex>
 #include <set>
+#include <unordered_set>
 
 #include "devhost/host.h"
 #include "host/log.h"
@@ -25,9 +26,13 @@ class HOST_API Log : public Service<> {
   void Write(const tagLogObj& record, LPCWSTR tag, const CZQStringW& text);
 
  private:
+  bool ShowsSecret(std::wstring_view line) const;
+
   mutable std::mutex m_lock;
   std::wstring m_text;
   std::set<CZQStringW> m_secrets;
+  // So that a line costs the same however many there are: each transfer adds some.
+  std::map<size_t, std::unordered_set<std::wstring_view>> m_secretsByLength;
   std::vector<CZQStringW> m_leaks;
 };
 
