@@ -6,6 +6,7 @@
 #include "devhost/services/account.h"
 #include "devhost/services/chats.h"
 #include "devhost/services/dialogs.h"
+#include "devhost/services/reports.h"
 #include "devhost/services/transfer/transfers.h"
 #include "host/group_share.h"
 #include "host/task_event.h"
@@ -40,6 +41,14 @@ class HandlerTest : public PluginTest {
                        Bag::Create().Set("fileArray", entries).Set("saveToDefault", true));
   }
 
+  static Bag FirstTask() { return The<TaskEvents>().OfType(GroupShareEventType::NewTask).at(0); }
+  template <class List>
+  static UINT CountOf(List list) {
+    const Bag result = Bag::Create();
+    The<Core>().Notify(list, kGroupUin, result);
+    return result.GetArray("taskArray").Count();
+  }
+
   static void Settle() { The<Loop>().Advance(10'000); }
   std::vector<CZQStringW> Received() const { return FilesUnder(Path(L"in")); }
   static std::vector<CZQStringW> BoxTexts() {
@@ -69,6 +78,19 @@ TEST_F(HandlerTest, WhenEveryNumberIsTakenNothingIsOverwritten) {
 
   EXPECT_THAT(BoxTexts(), ElementsAre(Text(L"NewShare_Error042")));
   for (const CZQStringW& name : Received()) EXPECT_EQ(ReadBytes(Path(L"in") / name.View()), "mine");
+}
+
+TEST_F(HandlerTest, LongNamesThatAreCutAlikeStayApart) {
+  const std::wstring stem(240, L'n');
+  DownloadBatch({Share(stem + L"1.txt", "first"), Share(stem + L"2.txt", "second")});
+  Settle();
+
+  std::vector<std::string> contents;
+  for (const CZQStringW& name : Received()) {
+    EXPECT_TRUE(name.View().ends_with(L".txt"));
+    contents.push_back(ReadBytes(Path(L"in") / name.View()));
+  }
+  EXPECT_THAT(contents, testing::UnorderedElementsAre("first", "second"));
 }
 
 TEST_F(HandlerTest, AFileIsReplacedOnlyWithConsentAndOnlyByADownloadThatStarts) {
@@ -124,6 +146,19 @@ TEST_F(HandlerTest, AFileAbove4GiBIsTakenOnNtfs) {
   EXPECT_EQ(The<TaskEvents>().OfType(GroupShareEventType::NewTask).size(), 1u);
 }
 
+TEST_F(HandlerTest, AVolumeNotKnownToBeNtfsTakes4GiBAndNoMore) {
+  The<FileSystem>().SetFreeSpace(6 * kGiB);
+  The<Dialogs>().ChooseFiles({L"Q:\\huge.bin"});  // No such drive.
+  SharedFile file = Share(L"huge.bin");
+  for (const uint64_t size : {4 * kGiB + 1, 4 * kGiB}) {
+    file.size = size;
+    RequestDownload(file, false);
+    The<Loop>().RunUntilIdle();
+  }
+  EXPECT_THAT(BoxTexts(), ElementsAre(Text(L"IDS_FILESYSTEM_NOT_SUPPORT_4GB_FILE")));
+  EXPECT_EQ(FirstTask().GetUInt64("fileSize"), 4 * kGiB);
+}
+
 TEST_F(HandlerTest, ACallersPathIsTakenUnlessItClimbs) {
   const SharedFile file = Share(L"a.png");
   create_directories(Path(L"in/cache"));
@@ -152,6 +187,58 @@ TEST_F(HandlerTest, GoingOfflinePausesOnceAndComingBackFinishes) {
   EXPECT_THAT(Received(), ElementsAre(L"a"));
   EXPECT_EQ(The<TaskEvents>().OfType(GroupShareEventType::AllTasksPaused).size(), 1u);
   EXPECT_EQ(The<TaskEvents>().OfType(GroupShareEventType::AllTasksResumed).size(), 1u);
+}
+
+TEST_F(HandlerTest, CommandsReachAFolderAndOnlyInItsOwnGroup) {
+  The<Downloader>().rate = 1;
+  The<GroupSpace>().Share(WriteBytes(Path(L"a"), "new"), {.folder = L"/docs"});
+  RequestFolderDownload(L"/docs", L"docs");
+  The<Loop>().Advance(1500);
+  const DWORD id = FirstTask().GetDWord("taskId");
+
+  The<Core>().Notify(&IGroupShareExt::RemoveTask, kGroupUin + 1, FirstTask());
+  Util::GroupShare::RetryUploadTask(kGroupUin, id);  // It is no upload.
+  Util::GroupShare::PauseTask(kGroupUin, id);
+  Settle();
+  EXPECT_THAT(Received(), ElementsAre(L"docs\\a.tmp"));
+  EXPECT_EQ(The<Reports>().Count(0x80022a7), 1u);
+
+  Util::GroupShare::ResumeTask(kGroupUin, id);
+  Settle();
+  EXPECT_THAT(Received(), ElementsAre(L"docs\\a"));
+}
+
+TEST_F(HandlerTest, TheListsTellRunningTasksFromFinishedOnes) {
+  RequestDownload(Share(L"a"));
+  Settle();
+  RequestDownload(Share(L"b"));
+  RequestDownload(Share(L"c"));
+  The<Loop>().RunUntilIdle();
+  EXPECT_EQ(CountOf(&IGroupShareExt::GetTaskList), 2u);
+  EXPECT_EQ(CountOf(&IGroupShareExt::GetCompleteTaskList), 1u);
+
+  The<Core>().Notify(&IGroupShareExt::DeleteCompleteTask, kGroupUin,
+                     FirstTask().GetDWord("taskId"));
+  EXPECT_EQ(CountOf(&IGroupShareExt::GetCompleteTaskList), 0u);
+  EXPECT_EQ(CountOf(&IGroupShareExt::GetAllTaskList), 3u);
+}
+
+TEST_F(HandlerTest, AnUploadContinuesFromItsPathOrFromItsNameInThatFolder) {
+  CountOf(&IGroupShareExt::GetTaskList);  // Brings the handler into being.
+  const SharedFile file = Share(L"a.txt");
+  const CZQStringW gone = Path(L"gone").native();
+  for (const LPCWSTR name : {L"gone too", L"shared"}) {
+    The<Core>().Notify(&IGroupShareExt::ContinueUploadTask, kGroupUin,
+                       Bag::Create()
+                           .Set("remotePath", file.RemotePath())
+                           .Set("localPath", CZQStringW(gone).Replace(L"\\", L"\\\\"))
+                           .Set("fileName", name));
+    Settle();
+  }
+  EXPECT_THAT(BoxTexts(), ElementsAre(Text(L"Tip_FileNoEst")));
+  const auto completed = The<TaskEvents>().OfType(GroupShareEventType::TaskComplete);
+  ASSERT_EQ(completed.size(), 1u);
+  EXPECT_EQ(completed[0].GetString("localPath"), Path(L"shared").c_str());
 }
 
 TEST_F(HandlerTest, ClosingIsQuestionedWhileATaskRuns) {
