@@ -41,8 +41,8 @@ void Stamp(IZQMsgPack* pack, const Bag& data) {
 
 HRESULT WriteDocMessage(DWORD dwUin, ChatType nChatType, const Bag& data) {
   const auto pack = Util::Msg::CreateMsgPack();
+  if (pack) Stamp(pack, data);  // First, since the element may take a copy of the data.
   if (FAILED(BuildMediaMsg(pack, data))) return LogFailure(L"BuildMediaMsg failed.");
-  Stamp(pack, data);
 
   const Bag show = Bag::Create()
                        .Set("dwShowType", kShowTypeFrame)
