@@ -48,12 +48,6 @@ void WebDownloadTask::SaveAs(const CZQStringW& path) {
   if (!bsParentFolder.View().ends_with(L'\\')) bsParentFolder += L"\\";
 }
 
-uint64_t SizeFromText(std::wstring_view text) {
-  int64_t size = 0;
-  Util::Convert::StringToInt64(text, size);
-  return std::max<int64_t>(size, 0);
-}
-
 std::optional<WebDownloadTask> ReadDownloadArguments(const PageCall& call, UINT cookieIndex) {
   WebDownloadTask task(call.Text(0), call.Text(2));
   const bool sized = call.At(1).vt == VT_BSTR && call.Text(1) != L"0";

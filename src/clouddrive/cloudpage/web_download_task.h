@@ -41,9 +41,6 @@ struct DragRequest {
   std::optional<WebDownloadTask> pack = {};  // One package in the place of the single files.
 };
 
-// The page's sizes are texts. One that is no size reads as 0.
-uint64_t SizeFromText(std::wstring_view text);
-
 // From the arguments URL, size, name and thumbnail URL, with the optional cookie at `cookieIndex`
 // and the force-HTTP flag behind it. Nothing without a URL or a name, or for the size "0".
 std::optional<WebDownloadTask> ReadDownloadArguments(const PageCall& call, UINT cookieIndex);

@@ -135,11 +135,13 @@ bool WebInvokeHandler::IsBeingDownloaded(const CZQStringW& path) const {
 }
 
 CComPtr<IDownloader> WebInvokeHandler::DownloaderFor(const WebDownloadTask& task) {
-  if (!m_httpDownloader && IsOpen()) m_httpDownloader = GetDownloader(DownloaderType::Http);
   return m_cloudDownloader && !task.forceHttp ? m_cloudDownloader : m_httpDownloader;
 }
 
+// The only place that asks for a missing downloader again: one that turned up after this had
+// said no would start a download whose target was never checked.
 bool WebInvokeHandler::CanStart(const WebDownloadTask& task) {
+  if (!m_httpDownloader && IsOpen()) m_httpDownloader = GetDownloader(DownloaderType::Http);
   return m_runningDownloads.size() < kMaxRunningDownloads && DownloaderFor(task);
 }
 

@@ -18,12 +18,10 @@ std::optional<DragDownloadTask> DragDownloadTask::FromPage(const CZQStringW& add
                                                            const CZQStringW& size,
                                                            const CZQStringW& fileName) {
   if (address.IsEmpty() || size.IsEmpty() || fileName.IsEmpty()) return std::nullopt;
-  int64_t bytes = 0;
-  Util::Convert::StringToInt64(size, bytes);
   return DragDownloadTask{.taskId = MakeGuidString(),
                           .fileName = fileName,
                           .source = address,
-                          .size = static_cast<uint64_t>(std::max<int64_t>(bytes, 0))};
+                          .size = SizeFromText(size)};
 }
 
 std::optional<CZQStringW> DragDownloadTask::SampleSpeed(double fraction, DWORD now) {

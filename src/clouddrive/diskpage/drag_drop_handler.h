@@ -62,8 +62,11 @@ class CIEDragDropHandler : public CComObjectRoot, public IUnknown {
   HRESULT ClickDownload(const PageCall& call);
   HRESULT AbortDownload(const PageCall& call);
   bool CheckBeforeDownload(const DragDownloadTask& task);
+  bool FitsBesideRunningTasks(const DragDownloadTask& task) const;
+  bool ConfirmOverwrite(const DragDownloadTask& task) const;
   HRESULT AddTask(DragDownloadTask task);
   DragDownloadTask* FindRunning(DWORD handle);
+  void RemoveTask(DWORD handle);
   HRESULT OnConnecting(DWORD handle);
   HRESULT OnConnected(DWORD handle);
   HRESULT OnProgress(DWORD handle, double fraction);

@@ -18,9 +18,8 @@ CZQStringW ExtensionOf(const CZQStringW& name) {
   return name.Mid((dot >= 0 ? dot : name.ReverseFind(L'_')) + 1);
 }
 
-bool ConfirmOverwrite(const DragDownloadTask& task) {
-  const CZQStringW question = LoadTextAbout(L"TEXT_CoverOrNot", task.fileName);
-  return ShowBox(question, L"Tip_CoverOrNot", MB_YESNO) == IDYES;
+void ShowOccupied(const DragDownloadTask& task) {
+  ShowBox(LoadTextAbout(L"TEXT_FileIsOccupied", task.fileName), L"Tip_FileIsOccupied");
 }
 
 }  // namespace
@@ -43,37 +42,44 @@ HRESULT CIEDragDropHandler::ClickDownload(const PageCall& call) {
 }
 
 HRESULT CIEDragDropHandler::AbortDownload(const PageCall& call) {
-  const auto task = std::ranges::find(m_runningTasks, call.Text(0), &DragDownloadTask::taskId);
-  if (call.Count() != 1 || task == m_runningTasks.end() ||
-      FAILED(m_downloader->CancelTask(task->handle))) {
-    return call.Answer(false, E_FAIL);
-  }
-  FS::DeleteFileW(task->savePath);
-  m_runningTasks.erase(task);
+  const auto running = std::ranges::find(m_runningTasks, call.Text(0), &DragDownloadTask::taskId);
+  if (call.Count() != 1 || running == m_runningTasks.end()) return call.Answer(false, E_FAIL);
+  const DragDownloadTask task = *running;  // The service may report from inside its call.
+  if (FAILED(m_downloader->CancelTask(task.handle))) return call.Answer(false, E_FAIL);
+  RemoveTask(task.handle);
+  FS::DeleteFileW(task.savePath);
   return call.Answer(true);
 }
 
 // Says why when it refuses. A file at the target is deleted only if nothing does.
 bool CIEDragDropHandler::CheckBeforeDownload(const DragDownloadTask& task) {
-  if (!m_downloader) return false;
-  if (m_runningTasks.size() >= kMaxRunningDownloads) {
-    ShowBox(LoadDownloadLimitText(), L"Tip_MaxRunningTask");
-    return false;
-  }
-
-  const bool beingWritten = std::ranges::any_of(m_runningTasks, [&](const auto& running) {
-    return IsSamePath(running.savePath, task.savePath);
-  });
+  if (!m_downloader || !FitsBesideRunningTasks(task)) return false;
   const TargetVerdict verdict =
-      beingWritten
-          ? TargetVerdict::Occupied
-          : PrepareSaveTarget({task.savePath, task.size, [&] { return ConfirmOverwrite(task); }});
+      PrepareSaveTarget({task.savePath, task.size, [&] { return ConfirmOverwrite(task); }});
   if (verdict == TargetVerdict::Occupied) {
-    ShowBox(LoadTextAbout(L"TEXT_FileIsOccupied", task.fileName), L"Tip_FileIsOccupied");
+    ShowOccupied(task);
   } else if (verdict == TargetVerdict::NoSpace) {
     ShowBox(LoadText(L"TEXT_NoFreeSpace"), L"Tip_NoFreeSpace");
   }
   return verdict == TargetVerdict::Free || verdict == TargetVerdict::OldFileDeleted;
+}
+
+bool CIEDragDropHandler::FitsBesideRunningTasks(const DragDownloadTask& task) const {
+  if (m_runningTasks.size() >= kMaxRunningDownloads) {
+    ShowBox(LoadDownloadLimitText(), L"Tip_MaxRunningTask");
+    return false;
+  }
+  const bool beingWritten = std::ranges::any_of(m_runningTasks, [&](const auto& running) {
+    return IsSamePath(running.savePath, task.savePath);
+  });
+  if (beingWritten) ShowOccupied(task);
+  return !beingWritten;
+}
+
+bool CIEDragDropHandler::ConfirmOverwrite(const DragDownloadTask& task) const {
+  const CZQStringW question = LoadTextAbout(L"TEXT_CoverOrNot", task.fileName);
+  // The box has no owner, so the page can start other downloads while it is up.
+  return ShowBox(question, L"Tip_CoverOrNot", MB_YESNO) == IDYES && FitsBesideRunningTasks(task);
 }
 
 HRESULT CIEDragDropHandler::AddTask(DragDownloadTask task) {
@@ -88,6 +94,10 @@ HRESULT CIEDragDropHandler::AddTask(DragDownloadTask task) {
 DragDownloadTask* CIEDragDropHandler::FindRunning(DWORD handle) {
   const auto task = std::ranges::find(m_runningTasks, handle, &DragDownloadTask::handle);
   return task == m_runningTasks.end() ? nullptr : &*task;
+}
+
+void CIEDragDropHandler::RemoveTask(DWORD handle) {
+  std::erase_if(m_runningTasks, [handle](const auto& task) { return task.handle == handle; });
 }
 
 // The page may abort the task from inside any event, so each passes a copy of the id.
@@ -115,7 +125,7 @@ HRESULT CIEDragDropHandler::OnComplete(DWORD handle, DWORD, LPCWSTR savedPath, D
   const DragDownloadTask* running = FindRunning(handle);
   if (!running) return E_FAIL;
   const DragDownloadTask task = *running;
-  std::erase_if(m_runningTasks, [handle](const auto& entry) { return entry.handle == handle; });
+  RemoveTask(handle);
 
   // Before the page hears of it: it may start the same download again at once.
   if (!IsP2PSuccess(result)) FS::DeleteFileW(savedPath);

@@ -2,6 +2,12 @@
 
 CZQStringW TextOf(const VARIANT& value) { return value.vt == VT_BSTR ? value.bstrVal : nullptr; }
 
+uint64_t SizeFromText(std::wstring_view text) {
+  int64_t size = 0;
+  Util::Convert::StringToInt64(text, size);
+  return std::max<int64_t>(size, 0);
+}
+
 PageCall::PageCall(const DISPPARAMS* arguments, VARIANT* result, Order order)
     : m_arguments(arguments ? arguments->rgvarg : nullptr),
       m_count(m_arguments ? arguments->cArgs : 0),

@@ -21,6 +21,8 @@ class Variant : public VARIANT {
 
 // Empty for a value that is no string.
 CZQStringW TextOf(const VARIANT& value);
+// The page's sizes are texts. One that is no size reads as 0.
+uint64_t SizeFromText(std::wstring_view text);
 
 // One call from a page: its arguments, in the order in which the page wrote them, and its result.
 class PageCall {

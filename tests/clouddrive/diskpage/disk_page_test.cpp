@@ -108,6 +108,21 @@ TEST_F(DiskPageTest, AnOldFileGoesOnlyWhenTheDownloadIsCertain) {
   EXPECT_EQ(ReadBytes(target), "new bytes");
 }
 
+TEST_F(DiskPageTest, AYesThatComesAfterAnotherDownloadTookTheTargetStartsNothing) {
+  const auto target = WriteBytes(Path(L"old.txt"), "old");
+  The<Dialogs>().onBox = [&](const Box&) {
+    if (The<Dialogs>().boxes.size() == 1) {
+      EXPECT_TRUE(Click("a", target));
+    }
+    return IDYES;
+  };
+  EXPECT_FALSE(Click("b", target));
+  EXPECT_EQ(LastCaption(), Text(L"Tip_FileIsOccupied"));
+  Finish();
+  EXPECT_EQ(m_page->CallsOf(L"_kz_on_add_task").size(), 1u);
+  EXPECT_EQ(ReadBytes(target), "new bytes");
+}
+
 TEST_F(DiskPageTest, AnAbortedOrFailedDownloadLeavesNoFile) {
   ASSERT_TRUE(Click("slow", Path(L"a")));
   EXPECT_FALSE(Click("slow", Path(L"A")));
