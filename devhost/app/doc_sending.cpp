@@ -46,12 +46,16 @@ Element* AwaitBubble(const std::function<void(const Element&)>& watch) {
   return NewestBubble();
 }
 
-CZQStringW SendDocumentAndShow(const std::filesystem::path& file) {
+HRESULT RequestDocumentMessage(const std::filesystem::path& file) {
   The<Chats>().Open();
   CComPtr<IDocMsgMgr> manager;
   The<Core>().GetHostService(__uuidof(IDocMsgMgr), manager.PutVoid());
-  manager->ShowMsg2Ambo(kGroupUin, ChatType::Group, Bag::Create().Set("bsFilePath", file.c_str()));
+  return manager->ShowMsg2Ambo(kGroupUin, ChatType::Group,
+                               Bag::Create().Set("bsFilePath", file.c_str()));
+}
 
+CZQStringW SendDocumentAndShow(const std::filesystem::path& file) {
+  RequestDocumentMessage(file);
   const Element* bubble = AwaitBubble(ShowBubble);
   Require(bubble, L"the chat shows no document");
   Require(bubble->Find(L"SendSucL")->Visible(),
