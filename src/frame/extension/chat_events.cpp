@@ -82,7 +82,7 @@ void CStashbayExt::OnComfirmCanCloseCF(DWORD uin, const Bag& data, BOOL mayAsk, 
 }
 
 void CStashbayExt::OnChatClosing(DWORD uin) {
-  if (m_dwMessageBoxUin == uin) CloseChatMessageBox();
+  if (m_dwMessageBoxUin == uin) CloseMessageBox(m_messageBox);
   // The handler stays in the registry while its last events go out, or they would bring a new one.
   if (const auto handler = FindHandler(uin)) {
     handler->RemoveAllTasks();

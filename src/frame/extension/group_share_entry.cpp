@@ -1,6 +1,7 @@
 // The group-share calls that go to a group's handler or to the storage.
 #include "atl/module.h"
 #include "frame/extension/stashbay_ext.h"
+#include "frame/hostsdk/groupshare/group_share_helpers.h"
 #include "frame/hostsdk/groupshare/stored_files.h"
 #include "host/plugin_classes.h"
 
@@ -52,10 +53,8 @@ CComPtr<IGroupShareHandler> CStashbayExt::CreateGroupShareHandler(DWORD uin) {
 }
 
 void CStashbayExt::IntroduceGroup(IGroupShareHandler& handler, DWORD uin) {
-  DWORD code = 0;
-  if (const auto service = GetHostService<IGroupShareService>()) service->GetGroupCode(uin, &code);
   handler.SetGroupUin(uin);
-  handler.SetGroupCode(code);
+  handler.SetGroupCode(GetSharedGroupCode(uin));
 }
 
 HRESULT CStashbayExt::DownloadFile(DWORD uin, const Bag& request) {

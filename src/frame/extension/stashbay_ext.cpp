@@ -1,5 +1,6 @@
 #include "frame/extension/stashbay_ext.h"
 
+#include "frame/hostsdk/groupshare/group_share_helpers.h"
 #include "frame/hostsdk/log.h"
 
 CStashbayExt::CStashbayExt() {
@@ -51,15 +52,11 @@ UINT CStashbayExt::NextTimerId() {
 
 int CStashbayExt::ShowChatMessageBox(DWORD uin, const CZQStringW& text, const CZQStringW& title,
                                      UINT flags) {
-  CloseChatMessageBox();
+  CloseMessageBox(m_messageBox);
   const auto frame = Util::ChatSession::GetChatSessionViewFrame(uin, ChatType::Group);
   m_dwMessageBoxUin = uin;
   const int answer = Util::Misc::MessageBoxW(frame, m_messageBox, text, title, flags);
   m_messageBox.Reset();
   m_dwMessageBoxUin = 0;
   return answer;
-}
-
-void CStashbayExt::CloseChatMessageBox() {
-  if (const auto box = std::exchange(m_messageBox, nullptr)) box->CloseWin(nullptr);
 }

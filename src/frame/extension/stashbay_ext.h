@@ -61,7 +61,6 @@ class CStashbayExt : public ExtensionProvider {
   // stashbay_ext.cpp
   static UINT NextTimerId();
   int ShowChatMessageBox(DWORD uin, const CZQStringW& text, const CZQStringW& title, UINT flags);
-  void CloseChatMessageBox();
 
   // group_share_entry.cpp
   void ServeGroupShare();

@@ -4,6 +4,7 @@
 
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/paths.h"
+#include "groupfile/transfer/path_claim.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ std::optional<CZQStringW> FitName(const CZQStringW& folder, const CZQStringW& na
   return MakeSafeFileName(name.Left(room) + DottedSuffix(name));
 }
 
-bool IsOccupied(const CZQStringW& plainPath) {
-  const CZQStringW path = MakeOSRootPath(plainPath);
-  return FS::IsFileExist(path) || FS::IsDirectoryExist(path);
-}
-
 }  // namespace
 
 std::optional<CZQStringW> FindFreePath(const CZQStringW& folder, const CZQStringW& name,
@@ -45,7 +41,7 @@ std::optional<CZQStringW> FindFreePath(const CZQStringW& folder, const CZQString
     const CZQStringW candidate =
         n == 0 ? *fitted : WithMark(*fitted, CZQStringW::Format(L" (%d)", n));
     const CZQStringW path = Util::FS::CombinePath(folder, candidate);
-    if (!IsOccupied(path) && !isPending(candidate)) return path;
+    if (!IsOnDisk(MakeOSRootPath(path)) && !isPending(candidate)) return path;
   }
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "groupfile/transfer/group_share_handler.h"
 
+#include "frame/hostsdk/groupshare/group_share_helpers.h"
 #include "frame/hostsdk/paths.h"
 #include "frame/hostsdk/reports.h"
 #include "host/chat.h"
@@ -7,10 +8,6 @@
 namespace {
 
 constexpr UINT kTickMs = 100;
-
-void CloseBox(CComPtr<IWBMessageBoxEx>& box) {
-  if (const auto open = std::exchange(box, nullptr)) open->CloseWin(nullptr);
-}
 
 HRESULT PackTasks(const std::vector<tagFileTask*>& tasks, const Bag& result) {
   if (tasks.empty()) return S_OK;
@@ -61,8 +58,8 @@ STDMETHODIMP GroupShareHandler::UnInit() {
   m_methodFactory.RevokeAll();
   m_bClosed = true;
   m_taskManager.CloseDialogs();
-  CloseBox(m_pCurrentBox);
-  for (const auto& [text, box] : std::exchange(m_openTextBoxes, {})) CloseBox(*box);
+  CloseMessageBox(m_pCurrentBox);
+  for (const auto& [text, box] : std::exchange(m_openTextBoxes, {})) CloseMessageBox(*box);
   return S_OK;
 }
 
@@ -168,7 +165,7 @@ bool GroupShareHandler::RefuseIfOffline() {
 int GroupShareHandler::ShowMessageBox(const CZQStringW& text, const CZQStringW& caption,
                                       UINT flags) {
   const auto hold = KeepAlive();
-  CloseBox(m_pCurrentBox);
+  CloseMessageBox(m_pCurrentBox);
   const int answer = Util::Misc::MessageBoxW(m_pChatViewFrame, m_pCurrentBox, text, caption, flags);
   // A box that closed this one was modal inside it, and so has ended too.
   m_pCurrentBox.Reset();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ranges>
 
+#include "frame/hostsdk/groupshare/group_share_helpers.h"
 #include "frame/hostsdk/groupshare/remote_path.h"
 #include "frame/hostsdk/groupshare/transfer_errors.h"
 #include "frame/hostsdk/log.h"
@@ -74,7 +75,7 @@ void cTaskManager::OnTick() {
 
 void cTaskManager::CloseDialogs() {
   m_upgradeWindow.Close();
-  if (const auto box = std::exchange(m_messageBox, nullptr)) box->CloseWin(nullptr);
+  CloseMessageBox(m_messageBox);
 }
 
 int cTaskManager::ShowMessageBox(const CZQStringW& text, const CZQStringW& caption, UINT flags) {

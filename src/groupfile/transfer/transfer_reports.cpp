@@ -1,9 +1,8 @@
 #include "groupfile/transfer/transfer_reports.h"
 
-#include "frame/hostsdk/host_access.h"
+#include "frame/hostsdk/groupshare/group_share_helpers.h"
 #include "frame/hostsdk/log.h"
 #include "host/file_system.h"
-#include "host/group_share.h"
 #include "host/reports.h"
 
 namespace {
@@ -68,10 +67,7 @@ Outcome OutcomeOf(const tagFileTask& task, const CZQStringW& serverName) {
 
 CZQStringW FormatReportHeader(const tagFileTask& task, Direction direction, LPCWSTR name = L"n1",
                               const CZQStringW& path = L"p1") {
-  DWORD groupCode = 0;
-  if (const auto service = GetHostService<IGroupShareService>()) {
-    service->GetGroupCode(task.m_dwGroupUin, &groupCode);
-  }
+  const DWORD groupCode = GetSharedGroupCode(task.m_dwGroupUin);
   return CZQStringW::Format(L"PC;Mivo;%d;Windows;%lu;%s;%s;%lld;%s;%s;%d;", direction, groupCode,
                             name, Column(Util::FS::GetFileSuffix(task.m_strFileName)),
                             task.m_u64FileSize, Column(path), Column(task.m_strRemotePath),

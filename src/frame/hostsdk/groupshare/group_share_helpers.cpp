@@ -6,6 +6,7 @@
 #include "frame/hostsdk/host_access.h"
 #include "host/chat.h"
 #include "host/file_system.h"
+#include "host/group_share.h"
 #include "host/reports.h"
 
 namespace {
@@ -25,6 +26,17 @@ std::optional<uint64_t> ReadableSize(const CZQStringW& path) {
   LARGE_INTEGER size = {};
   if (!file || !GetFileSizeEx(file.get(), &size)) return std::nullopt;
   return size.QuadPart;
+}
+
+DWORD GetSharedGroupCode(DWORD dwUin) {
+  DWORD code = 0;
+  if (const auto service = GetHostService<IGroupShareService>())
+    service->GetGroupCode(dwUin, &code);
+  return code;
+}
+
+void CloseMessageBox(CComPtr<IWBMessageBoxEx>& box) {
+  if (const auto open = std::exchange(box, nullptr)) open->CloseWin(nullptr);
 }
 
 void WriteGroupFileChatTip(DWORD dwUin, const CZQStringW& text) {

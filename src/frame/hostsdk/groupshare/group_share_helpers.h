@@ -4,10 +4,17 @@
 #include <optional>
 #include <string>
 
+#include "host/dialogs.h"
 #include "host/strings.h"
 
 // Nothing for a file that cannot be opened for reading.
 std::optional<uint64_t> ReadableSize(const CZQStringW& path);
+
+// The group's external number, as the group-share service knows it; 0 without that service.
+DWORD GetSharedGroupCode(DWORD dwUin);
+
+// Closes the box, if there is one, and lets go of it.
+void CloseMessageBox(CComPtr<IWBMessageBoxEx>& box);
 
 // A passing tip in a group's chat.
 void WriteGroupFileChatTip(DWORD dwUin, const CZQStringW& text);
