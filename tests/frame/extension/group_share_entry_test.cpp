@@ -123,7 +123,7 @@ using StoredFilesTest = HostSdkTest;
 
 TEST_F(StoredFilesTest, ALaterSaveKeepsWhatItDoesNotKnowAndUsersAreKeptApart) {
   SaveStoredFileRecord(L"/102/a", L"C:\\a.txt", {TaskState::DownloadComplete, 77, true});
-  SaveStoredFileRecord(L"/102/a", L"", {TaskState::Removed, 0, false});
+  SaveStoredFileRecord(L"/102/a", std::nullopt, {TaskState::Removed, 0, false});
   SaveStoredFileRecord(L"", L"C:\\b.txt", {TaskState::UploadFailed, 0, false});
   Restart(kAlice);
 
@@ -134,6 +134,8 @@ TEST_F(StoredFilesTest, ALaterSaveKeepsWhatItDoesNotKnowAndUsersAreKeptApart) {
   EXPECT_EQ(record.info->lastModifyTime, 77u);
   EXPECT_TRUE(record.info->alreadyDownloaded);
   EXPECT_EQ(LookupStoredFileRecord(L"").localPath, L"");
+  SaveStoredFileRecord(L"/102/a", L"", {.state = TaskState::DownloadFailed});
+  EXPECT_EQ(LookupStoredFileRecord(L"/102/a").localPath, L"");
   Restart(kBob);
   EXPECT_FALSE(LookupStoredFileRecord(L"/102/a").info);
 }
