@@ -15,7 +15,7 @@ using Util::Convert::Utf8FromWS;
 using Util::Convert::Utf8ToWS;
 
 constexpr int kHttpPort = 80;
-constexpr int kLinesAtOnce = 1000;
+constexpr int kLinesAtOnce = 500;
 
 Json::Value Call(WebControl& page, LPCWSTR function, const std::vector<Json::Value>& arguments) {
   const auto [hr, value] = page.Invoke(function, arguments);

@@ -72,7 +72,7 @@ class TreeWalk {
     AddFolder(root, true);
     while (!m_open.empty() && !m_mailbox.cancelled) {
       if (ReadNext(m_open.back())) {
-        AddItem(m_open.back().path + m_item.cFileName);
+        AddItem(m_open.back().path);
       } else {
         m_open.pop_back();
       }
@@ -92,8 +92,11 @@ class TreeWalk {
     return folder.search != nullptr;
   }
 
-  void AddItem(std::wstring path) {
+  void AddItem(std::wstring_view folder) {
     const std::wstring_view name = m_item.cFileName;
+    std::wstring path;
+    path.reserve(folder.size() + name.size());
+    path.append(folder).append(name);
     if (!(m_item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
       AddFile(std::move(path), uint64_t{m_item.nFileSizeHigh} << 32 | m_item.nFileSizeLow);
     } else if (name != L"." && name != L"..") {

@@ -9,6 +9,8 @@ using Events = IWebInvokeHandlerSink;
 constexpr int kNoScan = -1;
 constexpr int kDriveRootLength = 3;
 constexpr DWORD kUpdateIntervalMs = 400;
+// The whole list of a large folder would flood the log.
+constexpr int kLoggedListLength = 1024;
 
 // For the whole process, so that a reopened page never gets an id that an earlier one had.
 int g_lastScanId = 0;
@@ -23,9 +25,10 @@ std::optional<int> ScanIdOf(const PageCall& call, UINT count) {
 std::wstring LinesOf(std::span<const FolderFileEntry> entries) {
   std::wstring lines;
   for (const FolderFileEntry& entry : entries) {
-    const std::string size = std::to_string(entry.size);
     lines.append(entry.isFolder ? L"D " : L"F ").append(entry.path).append(L" ");
-    lines.append(size.begin(), size.end()).append(L"\r\n");
+    // Not to_wstring, which goes through printf.
+    std::ranges::copy(std::to_string(entry.size), std::back_inserter(lines));
+    lines.append(L"\r\n");
   }
   return lines;
 }
@@ -125,6 +128,6 @@ HRESULT WebInvokeHandler::GetFolderFilesInfo(const PageCall& call) {
   const CZQStringW lines = LinesOf(entries.subspan(begin, count));
   LogError(kCirrumLog,
            L"WebInvokeHandler::OnGetFolderFilesInfo BeginIndex(%I64d)  Count(%I64d) FileInfo(%s)",
-           begin, count, lines);
+           begin, count, lines.Left(kLoggedListLength));
   return call.AnswerText(lines);
 }
