@@ -67,8 +67,8 @@ void ReportStep(DWORD id, DWORD groupUin, Value value) {
   Util::DataReport2::DataReport(id, Util::Group::GetCodeByUin(groupUin), static_cast<DWORD>(value));
 }
 
-void LogStep(LPCWSTR step, const RevokeSubject& subject, LogTag tag = kTag) {
-  LogInfo(tag, L"%s, fid[%s], folder[%s], name[%s]", step, subject.fileId, subject.folder,
+void LogStep(LPCWSTR step, const RevokeSubject& subject) {
+  LogInfo(kTag, L"%s, fid[%s], folder[%s], name[%s]", step, subject.fileId, subject.folder,
           subject.fileName);
 }
 

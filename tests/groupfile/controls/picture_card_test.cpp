@@ -8,6 +8,8 @@
 #include "devhost/services/pictures/thumbnails.h"
 #include "devhost/services/reports.h"
 #include "devhost/services/transfer/task_events.h"
+#include "devhost/services/transfer/transfers.h"
+#include "host/group_share.h"
 #include "tests/support/host_test.h"
 
 namespace {
@@ -88,12 +90,31 @@ TEST_F(PictureCardTest, ARefusedOrFailedDownloadLeavesTheCardAlive) {
   The<Account>().SetOnline(false);
   Click(card);
   The<Account>().SetOnline(true);
+  The<FileSystem>().SetFreeSpace(1);
+  Click(card);
+  The<FileSystem>().SetFreeSpace(std::nullopt);
+  EXPECT_THAT(The<Dialogs>().boxes,
+              Contains(testing::Field(&Box::text, Text(L"Tip_NotEnoughSize"))));
   ASSERT_EQ(Tasks(), 0u);
 
   The<Faults>().Fail("download.start", 1);
   Click(card);
   The<Loop>().Advance(1000);
   ASSERT_EQ(The<TaskEvents>().OfType(GroupShareEventType::TaskAbort).size(), 1u);
+
+  Click(card);
+  EXPECT_TRUE(AwaitViewer());
+}
+
+TEST_F(PictureCardTest, ACancelledDownloadLeavesTheCardAlive) {
+  The<Downloader>().rate = 4 * kKiB;
+  Element& card = CardOf(Share());
+  Click(card);
+  The<Loop>().Advance(1000);
+  const Bag task = The<TaskEvents>().OfType(GroupShareEventType::NewTask).at(0);
+  Util::GroupShare::CancelTask(kGroupUin, task.GetDWord("taskId"));
+  The<Loop>().Advance(1000);
+  ASSERT_THAT(Viewed(), IsEmpty());
 
   Click(card);
   EXPECT_TRUE(AwaitViewer());

@@ -107,6 +107,22 @@ TEST_F(PictureTransferTest, ThePlainControlOfALaterRunFindsWhatThePictureAloneDo
   EXPECT_TRUE(CardOf(file).Offers(L"GroupFileShareDown_DownloadOpen"));
 }
 
+TEST_F(PictureTransferTest, ThePlainControlOfALaterRunDownloadsWhatThePictureLeftPaused) {
+  const SharedFile file = Share();
+  {
+    const PictureMessage message = ShowPicture(file);
+    message.picture.Send(Download);
+    RunHalfway(message);
+    message.picture.Send(PauseDownload);
+  }
+
+  Restart(kAlice);
+  const MessageCard card = CardOf(file);
+  ASSERT_TRUE(card.Click(L"GroupFileShare_Download"));
+  EXPECT_TRUE(
+      The<Loop>().RunUntil([&] { return card.Says(L"GroupFileShareDown_DownloadSucess"); }));
+}
+
 TEST_F(PictureTransferTest, RefusalsReachThePictureAndARefusedUploadCanBeRetried) {
   The<Requests>().Refuse("download_file_req", -144);
   const PictureMessage download = ShowPicture(Share());

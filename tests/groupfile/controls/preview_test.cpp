@@ -1,4 +1,5 @@
 // The preview manager and its window, against the preview service.
+#include "devhost/app/message_card.h"
 #include "devhost/app/previews.h"
 #include "devhost/libs/log.h"
 #include "devhost/services/account.h"
@@ -72,6 +73,14 @@ class PreviewTest : public PluginTest {
  private:
   int m_logRead = 0;
 };
+
+TEST_F(PreviewTest, AMessagesLinkLeadsToThePageOfItsFile) {
+  Share(L"other.zip");
+  ASSERT_TRUE(CardOf(Share(L"drawings.zip")).Click(L"GroupFileShare_Preview"));
+  AwaitReply();
+  EXPECT_EQ(ShownPreviewFace(), Page);
+  EXPECT_THAT(The<PreviewService>().shown, ElementsAre(L"drawings.zip"));
+}
 
 TEST_F(PreviewTest, ShowsFilesOneAfterAnotherInOneWindowAndLogsNoKey) {
   ASSERT_EQ(Open(L"plan.pdf", Share(L"plan.pdf").RemotePath()), S_OK);

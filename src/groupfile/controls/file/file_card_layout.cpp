@@ -206,7 +206,7 @@ void FileCard::BuildLinks(IYKControl* ctrl, IYKFont* font, bool withPreviewLink)
 }
 
 void FileCard::MarkInfoElements(IYKControl* ctrl) const {
-  ctrl->SetDraggable(TRUE);
+  if (const auto container = GetFrameContainerOf(ctrl)) container->SetDraggable(TRUE);
   for (IYKFrame* element : InfoElements()) {
     if (element) element->SetDraggable(TRUE);
   }

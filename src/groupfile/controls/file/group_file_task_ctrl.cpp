@@ -193,8 +193,7 @@ HRESULT CGroupFileTaskCtrl::OnGroupShareEvent(DWORD dwGroupUin, IZQData* pData) 
 }
 
 RevokeSubject CGroupFileTaskCtrl::DescribeForRevoke() const {
-  return {m_dwGroupId, m_dwSenderUin, m_bSelfSent,         m_dwBizId, m_strFileId,
-          m_strFolder, m_strFileName, m_strFileRemotePath, m_pDataMsg};
+  return RevokeSubjectOf(*this, m_pDataMsg);
 }
 
 void CGroupFileTaskCtrl::OnMsgPackReady(DWORD msgTime) {

@@ -128,9 +128,6 @@ void CGroupFileTaskCtrl::PreviewFile() {
                               .Set("strSource", L"objmsg"));
 }
 
-void CGroupFileTaskCtrl::OnDownloadFromLinkClick() {
-  Util::ChatSession::ChatFrameEvent(m_dwGroupId, ChatType::Group, ChatEvent::ShowGroupFiles,
-                                    nullptr);
-}
+void CGroupFileTaskCtrl::OnDownloadFromLinkClick() { ShowGroupFiles(); }
 
 void CGroupFileTaskCtrl::RevokeFile() { m_revoke.RevokeFile(); }

@@ -56,7 +56,8 @@ void CGroupFileTaskCtrl::InitDataFromMsg(const Bag& message) {
   const StoredFileRecord record = LookupStoredFileRecord(m_strFileRemotePath);
   m_strFileLocalPath = record.localPath;
   if (record.info) {
-    m_nTaskState = record.info->state;
+    // The task that was paused is not this control's, so its links could do nothing with it.
+    if (record.info->state != TaskState::Paused) m_nTaskState = record.info->state;
     m_n64LocalFileTime = static_cast<int64_t>(record.info->lastModifyTime);
   }
   m_bLocalFileExist = LocalFileExists();

@@ -162,8 +162,7 @@ HRESULT CGroupFileTaskCtrl::OnTaskComplete(const Bag& event) {
   if (state == TaskState::DownloadComplete) return S_OK;
 
   SetUploadedPath(event.GetString("remotePath"));
-  m_strFolder = event.GetString("strFolderFileRemote");
-  if (m_strFolder.IsEmpty()) m_strFolder = L"/";
+  TakeUploadFolder(event);
   LogInfo(kLogTag, L"upload group file complete, groupuin[%u], fid[%s], folder[%s], name[%s]",
           m_dwGroupId, m_strFileId, m_strFolder, m_strFileName);
 

@@ -80,15 +80,7 @@ void CGroupPicFileCtrlProxy::InitSinks() {
 }
 
 RevokeSubject CGroupPicFileCtrlProxy::DescribeForRevoke() const {
-  return {.groupUin = m_dwGroupId,
-          .senderUin = m_dwSenderUin,
-          .selfSent = m_bSelfSent,
-          .busId = m_dwBizId,
-          .fileId = m_strFileId,
-          .folder = m_strFolder,
-          .fileName = m_strFileName,
-          .remotePath = m_strFileRemotePath,
-          .dataMsg = m_pDataMsg};
+  return RevokeSubjectOf(*this, m_pDataMsg);
 }
 
 void CGroupPicFileCtrlProxy::OnMsgPackReady(DWORD msgTime) {

@@ -52,9 +52,7 @@ void CGroupPicFileCtrlProxy::RunCommand(PictureAction action, const Bag& data) {
     case PictureAction::PauseDownload:
       return Pause(FileReport::kPauseDownload);
     case PictureAction::ShowGroupFiles:
-      Util::ChatSession::ChatFrameEvent(m_dwGroupId, ChatType::Group, ChatEvent::ShowGroupFiles,
-                                        nullptr);
-      break;
+      return ShowGroupFiles();
     case PictureAction::Copy:
       m_actions.CopyToClipboard();
       break;

@@ -152,8 +152,7 @@ void CGroupPicFileCtrlProxy::TakeCompletedUpload(const Bag& event) {
   m_strFileRemotePath = event.GetString("remotePath", m_strFileRemotePath);
   m_u64FileSize = event.GetUInt64("fileSize", m_u64FileSize);
   SaveGroupInfo(false);
-  m_strFolder = event.GetString("strFolderFileRemote");
-  if (m_strFolder.IsEmpty()) m_strFolder = L"/";
+  TakeUploadFolder(event);
   AdoptUploadedPath();
 }
 

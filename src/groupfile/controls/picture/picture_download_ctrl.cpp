@@ -131,6 +131,5 @@ void CGroupPictureDownloadTaskCtrl::OpenPicture() const {
 
 void CGroupPictureDownloadTaskCtrl::OnDownloadFromClick() const {
   Util::ChatSession::OpenChatSession(m_dwGroupId, ChatType::Group, nullptr);
-  Util::ChatSession::ChatFrameEvent(m_dwGroupId, ChatType::Group, ChatEvent::ShowGroupFiles,
-                                    nullptr);
+  ShowGroupFiles();
 }

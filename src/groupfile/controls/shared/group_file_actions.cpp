@@ -44,6 +44,18 @@ void ReportOpenFolder(const GroupFileInfo& file) {
   file.ReportAction(FileReport::kOpenFolder);
 }
 
+RevokeSubject RevokeSubjectOf(const GroupFileInfo& file, const Bag& dataMsg) {
+  return {.groupUin = file.m_dwGroupId,
+          .senderUin = file.m_dwSenderUin,
+          .selfSent = file.m_bSelfSent,
+          .busId = file.m_dwBizId,
+          .fileId = file.m_strFileId,
+          .folder = file.m_strFolder,
+          .fileName = file.m_strFileName,
+          .remotePath = file.m_strFileRemotePath,
+          .dataMsg = dataMsg};
+}
+
 void ShowFileNotice(IYKFrame* owner, LPCWSTR textKey) {
   Util::Misc::MessageBoxW(owner, LoadText(textKey), LoadText(L"IDS_MESSAGE_BOX_TITLE"),
                           MB_ICONINFORMATION);

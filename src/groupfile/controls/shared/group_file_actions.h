@@ -4,6 +4,7 @@
 
 #include "frame/hostsdk/message_sinks.h"
 #include "frame/hostsdk/sinks.h"
+#include "groupfile/controls/revoke_flow.h"
 #include "groupfile/controls/shared/group_file_info.h"
 #include "host/task_ctrl.h"
 
@@ -30,6 +31,8 @@ inline constexpr DWORD kPreview = 0x8004186;
 void ReportDownload(const GroupFileInfo& file);
 void ReportOpen(const GroupFileInfo& file);
 void ReportOpenFolder(const GroupFileInfo& file);
+
+RevokeSubject RevokeSubjectOf(const GroupFileInfo& file, const Bag& dataMsg);
 
 // An information box with the plug-in's title.
 void ShowFileNotice(IYKFrame* owner, LPCWSTR textKey);

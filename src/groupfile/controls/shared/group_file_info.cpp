@@ -13,6 +13,11 @@ CComPtr<IYKFrame> GroupFileInfo::GetChatViewFrame() const {
   return Util::ChatSession::GetChatSessionViewFrame(m_dwGroupId, ChatType::Group);
 }
 
+void GroupFileInfo::ShowGroupFiles() const {
+  Util::ChatSession::ChatFrameEvent(m_dwGroupId, ChatType::Group, ChatEvent::ShowGroupFiles,
+                                    nullptr);
+}
+
 void GroupFileInfo::ReportAction(DWORD id) const { ReportGroupDataItem(GroupCode(), id, 1); }
 
 void GroupFileInfo::ReportFileAction(DWORD id) const {
@@ -43,6 +48,11 @@ void GroupFileInfo::SplitRemotePathName() {
   m_strFileId = m_strFileRemotePath.Mid(m_strFileRemotePath.ReverseFind(L'/') + 1);
   const auto path = ParseRemotePath(m_strFileRemotePath);
   if (path && IsKnownBus(path->busId)) m_dwBizId = path->busId;
+}
+
+void GroupFileInfo::TakeUploadFolder(const Bag& event) {
+  m_strFolder = event.GetString("strFolderFileRemote");
+  if (m_strFolder.IsEmpty()) m_strFolder = L"/";
 }
 
 bool IsKnownBus(DWORD busId) {

@@ -10,6 +10,8 @@ struct GroupFileInfo {
   DWORD GroupCode() const;
   // Null while the group's chat is closed.
   CComPtr<IYKFrame> GetChatViewFrame() const;
+  // Turns the group's chat to its list of files.
+  void ShowGroupFiles() const;
   // Counts one of the user's actions for the group.
   void ReportAction(DWORD id) const;
   // The same, with the file's size class and suffix.
@@ -28,6 +30,8 @@ struct GroupFileInfo {
 
   // Takes the file id from the remote path's last segment, and a known bus id from its first.
   void SplitRemotePathName();
+  // From the event that ends an upload.
+  void TakeUploadFolder(const Bag& event);
 
   DWORD m_dwGroupId = 0;
   DWORD m_dwSenderUin = 0;

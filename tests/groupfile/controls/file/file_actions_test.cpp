@@ -1,4 +1,5 @@
 // The control's links and menus.
+#include "devhost/app/cloud_page.h"
 #include "devhost/services/chat_commands.h"
 #include "devhost/services/cloud_transfer.h"
 #include "devhost/services/groups.h"
@@ -8,6 +9,7 @@ namespace {
 
 constexpr DWORD kCopyReport = 0x8009138;
 constexpr DWORD kDragReport = 0x8009137;
+constexpr wchar_t kSaveToCloudEntry[] = L"IDS_Cirrum_SaveToCirrum";
 
 class FileActionsTest : public FileControlTest {
  protected:
@@ -187,16 +189,35 @@ TEST_F(FileActionsTest, ThePhoneAndTheCollectionAreToldWhichFileItIs) {
   EXPECT_EQ(The<FileActions>().collectionResults.at(0).x, 400);
 }
 
-TEST_F(FileActionsTest, TheServerSavesToTheCloudAndOneControlShowsAFailure) {
+TEST_F(FileActionsTest, ASaveToTheCloudOpensItsWindowAndOneControlShowsAFailure) {
   const SharedFile file = Offer();
   Messages::ShowInCombined(*The<Messages>().Find(file));
   The<Faults>().Fail("cloudtransfer.answer", 1);
-  for (int i = 0; i < 2; ++i) {
-    CardOf(file).ChooseFromMenu(L"IDS_Cirrum_SaveToCirrum");
+  for (const bool saved : {false, true}) {
+    CardOf(file).ChooseFromMenu(kSaveToCloudEntry);
     The<Loop>().Advance(1000);
+    ASSERT_EQ(CloudPage() != nullptr, saved);
   }
   EXPECT_EQ(The<CloudTransfer>().failureNotices.size(), 1u);
   EXPECT_EQ(The<CloudTransfer>().saved.at(0).name, L"data.bin");
+  EXPECT_TRUE(CloudPage()->Visible());
+  EXPECT_EQ(CloudPage()->Url().Find(L"https://cloud.example/group?"), 0);
+}
+
+TEST_F(FileActionsTest, AFileThatTheServerRefusedGoesToTheCloudWindowAsItsLocalCopy) {
+  const SharedFile file = OfferAndDownload();
+  TaskCtrl(ControlOf(file))
+      ->FireTaskCtrlEvent(Bag::Create().Set("taskState", TaskState::UploadFailed),
+                          GroupShareEventType::StateChange);
+  ASSERT_TRUE(CardOf(file).ChooseFromMenu(kSaveToCloudEntry));
+  ASSERT_TRUE(CloudPage());
+  CloudPage()->Invoke(L"windowFunctionMounted", {});
+  The<Loop>().Advance(1000);
+
+  const auto uploads = CloudPage()->CallsOf(L"PXCLIENT_UploadFiles");
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_GE(uploads[0].arguments.at(0).Find(L"data.bin"), 0);
+  EXPECT_THAT(The<CloudTransfer>().saved, IsEmpty());
 }
 
 TEST_F(FileActionsTest, CopyingIsReportedOnlyWhenTheClipboardTookTheFile) {

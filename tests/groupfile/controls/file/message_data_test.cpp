@@ -103,6 +103,12 @@ TEST_F(MessageDataTest, ATitleThatIsAPathNamesNoFileOfThisComputer) {
   EXPECT_EQ(FileArea(*message.Control()).Children().front()->Property("image"),
             L"sysres:FileIcon\\default.png");
   EXPECT_EQ(Forwarded(message).GetString("strFileLocalPath"), L"received");
+
+  // The thumbnail service reads whatever local file it is given.
+  const Message& video = Receive(Form(WriteBytes(Path("private.mp4"), "private").native()));
+  The<Loop>().RunUntilIdle();
+  EXPECT_EQ(FileArea(*video.Control()).Children().front()->Property("image"),
+            L"sysres:FileIcon\\video.png");
 }
 
 TEST_F(MessageDataTest, AHugeFileDoesNotPassThePreviewsLimit) {

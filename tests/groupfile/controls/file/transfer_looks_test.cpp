@@ -192,6 +192,13 @@ TEST_F(TransferLooksTest, TheViewerShowsAnUploadAsItStandsNow) {
   EXPECT_EQ(lineInViewer(running), L"b.bin (400KB)  Checking:0%  <Cancel>");
   The<Loop>().Advance(10'000);
   EXPECT_EQ(lineInViewer(running), L"b.bin (400KB)  Uploaded  <Open> <Open folder>");
+
+  const Message& stopped = StartUpload("c.bin");
+  The<Loop>().Advance(2000);
+  ASSERT_TRUE(MessageCard(&stopped).Click(kPauseLink));
+  EXPECT_EQ(lineInViewer(stopped), L"c.bin (400KB)  Checking:0%  <Cancel>");
+  ASSERT_TRUE(MessageCard(&stopped).Click(kCancelLink));
+  EXPECT_EQ(lineInViewer(stopped), L"c.bin (400KB)  Upload cancelled");
 }
 
 TEST_F(TransferLooksTest, SpeedCountsInThousandsAndAThumbnailsProgressIsNotTheFiles) {
