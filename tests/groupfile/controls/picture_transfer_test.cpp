@@ -6,6 +6,7 @@
 #include "devhost/services/requests.h"
 #include "devhost/services/revokes.h"
 #include "devhost/services/transfer/transfers.h"
+#include "host/group_share.h"
 #include "tests/support/host_test.h"
 
 using enum PictureAction;
@@ -109,12 +110,12 @@ TEST_F(PictureTransferTest, ThePlainControlOfALaterRunFindsWhatThePictureAloneDo
 
 TEST_F(PictureTransferTest, ThePlainControlOfALaterRunDownloadsWhatThePictureLeftPaused) {
   const SharedFile file = Share();
-  {
-    const PictureMessage message = ShowPicture(file);
-    message.picture.Send(Download);
-    RunHalfway(message);
-    message.picture.Send(PauseDownload);
-  }
+  ShowPicture(file);
+  // The pause is the last that the picture hears, as when the client is killed.
+  The<Core>().Notify(&IGroupShareExt::OnGroupTaskCtrlEvent, file.time + file.random,
+                     TaskCtrlEventSource::NormalCtrl,
+                     Bag::Create().Set("taskState", TaskState::Paused),
+                     GroupShareEventType::TaskPause);
 
   Restart(kAlice);
   const MessageCard card = CardOf(file);
