@@ -88,7 +88,10 @@ class TreeWalk {
 
   bool ReadNext(OpenFolder& folder) {
     if (folder.search) return FindNextFileW(folder.search.get(), &m_item);
-    folder.search.reset(OrNull(FindFirstFileW(SearchPattern(folder.path).c_str(), &m_item)));
+    // Without short names, and in large reads.
+    folder.search.reset(
+        OrNull(FindFirstFileExW(SearchPattern(folder.path).c_str(), FindExInfoBasic, &m_item,
+                                FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH)));
     return folder.search != nullptr;
   }
 
