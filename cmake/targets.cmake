@@ -28,17 +28,14 @@ target_compile_options(warnings INTERFACE
 file(CONFIGURE OUTPUT pch.cpp CONTENT "")
 add_library(pch OBJECT ${PROJECT_BINARY_DIR}/pch.cpp)
 target_link_libraries(pch PRIVATE warnings)
-set(PRECOMPILED_HEADERS
-    <windows.h> <ole2.h> <ocidl.h> <commdlg.h> <shellapi.h> <shlobj.h>
-    <algorithm> <array> <atomic> <deque> <filesystem> <functional> <map> <memory> <mutex>
-    <optional> <ranges> <set> <span> <string> <string_view> <unordered_map> <variant> <vector>)
+set(PRECOMPILED_HEADERS ${PROJECT_SOURCE_DIR}/cmake/common.h)
 target_precompile_headers(pch PRIVATE ${PRECOMPILED_HEADERS})
 
 # stashbay_target(<name> STATIC|SHARED|EXECUTABLE SOURCES <globs> [USES <targets>] [PCH <target>])
 # A glob is searched recursively unless it begins with "./".
 function(stashbay_target name kind)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "PCH" "SOURCES;USES")
-  set(sources ${PROJECT_BINARY_DIR}/pch.cpp)
+  set(sources)
   foreach(pattern IN LISTS arg_SOURCES)
     if(pattern MATCHES "^\\./(.*)")
       file(GLOB found CONFIGURE_DEPENDS ${CMAKE_MATCH_1})

@@ -69,6 +69,8 @@ class HOST_API CZQStringW {
   friend bool operator==(const CZQStringW& a, const wchar_t* b) {
     return a.View() == (b ? b : L"");
   }
+  // Spelled out, or std::ranges::less would compare the two as pointers.
+  friend bool operator<(const CZQStringW& a, const CZQStringW& b) { return a.View() < b.View(); }
   friend auto operator<=>(const CZQStringW& a, const CZQStringW& b) {
     return a.View() <=> b.View();
   }
