@@ -97,6 +97,7 @@ class ConsolePage {
     for (const auto& [name, index] : kPathArguments) {
       if (function.CompareNoCase(name) != 0 || index >= arguments.size()) continue;
       Json::Value& path = arguments[index];
+      // NOLINTNEXTLINE(readability-container-size-empty): a JSON string is never empty().
       if (path.isString() && path != "") path = ScriptPath(CallersPath(Utf8ToWS(path.asString())));
     }
     // A script that is piped in cannot wait for the hash itself.

@@ -44,7 +44,8 @@ HRESULT CIEDragDropHandler::ClickDownload(const PageCall& call) {
 HRESULT CIEDragDropHandler::AbortDownload(const PageCall& call) {
   const auto running = std::ranges::find(m_runningTasks, call.Text(0), &DragDownloadTask::taskId);
   if (call.Count() != 1 || running == m_runningTasks.end()) return call.Answer(false, E_FAIL);
-  const DragDownloadTask task = *running;  // The service may report from inside its call.
+  // The service may report from inside its call.
+  const DragDownloadTask task = *running;  // NOLINT(performance-unnecessary-copy-initialization)
   if (FAILED(m_downloader->CancelTask(task.handle))) return call.Answer(false, E_FAIL);
   RemoveTask(task.handle);
   FS::DeleteFileW(task.savePath);
