@@ -61,6 +61,11 @@ class HttpServer::Connection {
       : m_server(server), m_socket(socket), m_thread(&Connection::Run, this) {}
   ~Connection() {
     shutdown(m_socket, SD_BOTH);
+    // That refuses new calls, but a send still waits for a peer that has stopped reading.
+    while (!m_ended) {
+      CancelIoEx(reinterpret_cast<HANDLE>(m_socket), nullptr);
+      Sleep(1);
+    }
     m_thread.join();
     closesocket(m_socket);
   }
