@@ -210,6 +210,7 @@ class PageMutationTest : public MutationTest {
       const auto added = page.CallsOf(onAdded);
       if (arguments[0] == "$task" && !added.empty())
         arguments[0] = ScriptText(added.back().arguments[0]);
+      FillInNames(arguments);
       for (size_t left = Below(kMostMutations); left > 0; --left) Mutate(arguments);
       Invoke(page, Util::Convert::Utf8ToWS(call[0].asString()), arguments);
       The<Loop>().RunUntilIdle();
@@ -230,6 +231,12 @@ class PageMutationTest : public MutationTest {
       arguments[kTarget] = ScriptPath(Chosen() / std::to_wstring(page.calls.size()));
     }
     page.Invoke(function, arguments);
+  }
+
+  // A name decides where a file goes, and mutations alone would too seldom hit it.
+  void FillInNames(Json::Value& value) {
+    if (value == "$name") value = OneIn(2) ? ScriptText(HostileText()) : "a.txt";
+    for (Json::Value& member : value) FillInNames(member);
   }
 
   void Mutate(Json::Value& value) {
@@ -255,9 +262,9 @@ class PageMutationTest : public MutationTest {
 };
 
 constexpr char kDiskPageCalls[] = R"([
-  ["ClickDownload", ["$url", "9", "a.txt"]],
-  ["DragDownload", ["$url", "9", "b.txt"]],
-  ["DragMultiFileDownload", [[["c.txt", "9", "$url"], ["d.txt", "9", "$url"]]]],
+  ["ClickDownload", ["$url", "9", "$name"]],
+  ["DragDownload", ["$url", "9", "$name"]],
+  ["DragMultiFileDownload", [[["$name", "9", "$url"], ["$name", "9", "$url"]]]],
   ["AbortDownload", ["$task"]],
   ["AllowShowMessage", [true]], ["PageLoadComplete", [true]], ["InstallCirrum", []],
   ["MsgBox_Alert", ["Title", "Text", 2]], ["MsgBox_Confirm", ["Title", "Text", 3]]
@@ -271,16 +278,16 @@ TEST_F(PageMutationTest, DiskPageCalls) {
 }
 
 constexpr char kCloudPageDownloads[] = R"([
-  ["ClickDownload", ["$url", "9", "a.txt", "icon", "a=b", true]],
-  ["RawDownloadFile", ["$url", "9", "a.txt", "icon", "", "a=b", false]],
-  ["DragDownload", ["$url", "9", "b.txt", "icon", "a=b"]],
+  ["ClickDownload", ["$url", "9", "$name", "icon", "a=b", true]],
+  ["RawDownloadFile", ["$url", "9", "$name", "icon", "", "a=b", false]],
+  ["DragDownload", ["$url", "9", "$name", "icon", "a=b"]],
   ["DragMultiFileDownload",
-   [{"param": [{"url": "$url", "size": "9", "name": "c.txt", "thumUrl": "icon"}]}]],
-  ["DragFiles", [{"filesInfo": [{"url": "$url", "size": "9", "name": "d.txt", "fleId": "1"}]}]],
-  ["DragFiles", [{"enablePackDownload": 1, "packInfo": {"url": "$url", "name": "e.zip"},
+   [{"param": [{"url": "$url", "size": "9", "name": "$name", "thumUrl": "icon"}]}]],
+  ["DragFiles", [{"filesInfo": [{"url": "$url", "size": "9", "name": "$name", "fleId": "1"}]}]],
+  ["DragFiles", [{"enablePackDownload": 1, "packInfo": {"url": "$url", "name": "$name"},
                   "filesInfo": [{"url": "$url", "name": "f", "fleId": "1", "isFolder": 1}]}]],
   ["PauseDownload", ["$task"]], ["ResumeDownload", ["$task"]], ["AbortDownload", ["$task"]],
-  ["OpenFileDirectory", ["$task", "$file", "a.txt"]]
+  ["OpenFileDirectory", ["$task", "$file", "$name"]]
 ])";
 
 constexpr char kCloudPageOthers[] = R"([

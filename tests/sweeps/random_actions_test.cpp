@@ -11,8 +11,11 @@ namespace {
 namespace fs = std::filesystem;
 namespace Tasks = Util::GroupShare;
 
-constexpr uint32_t kSeeds = 4;
-constexpr int kActions = 50;
+constexpr uint32_t kSeeds = 2;
+// Rounds are short, or a later cancel or closing would clear away a task that is stuck.
+constexpr int kRounds = 4;
+constexpr int kActions = 15;
+constexpr size_t kLongestHeadStartMs = 500;
 constexpr uint64_t kSize = 3 * kKiB;
 constexpr uint64_t kRate = 8 * kKiB;
 constexpr uint64_t kGapsMs[] = {0, 0, 0, 1, 50, 100};
@@ -26,11 +29,17 @@ class RandomActionsTest : public SeededTest {
     The<Requests>().Delay("ReqBody", Pick(kGapsMs), SIZE_MAX);
     The<Dialogs>().AnswerBoxes(IDOK);
     The<TaskEvents>().onEvent = [this](const TaskEvent& event) { OnEvent(event); };
-    m_uploads = {NewFile(L"x.bin", kSize), NewFile(L"y.bin", kSize), NewFile(L"z.bin", kSize)};
     // These vie for one name, and for one working file.
     m_downloads = {Offer(L"a.bin"), Offer(L"a.bin"), Offer(L"a.dat")};
     for (const LPCWSTR name : {L"a.bin", L"b.bin"}) Offer(name, kFolderId);
+  }
+
+  void PlayRound() {
+    m_uploads = {NewFile(L"x.bin", kSize), NewFile(L"y.bin", kSize)};
     RequestAll();
+    The<Loop>().Advance(Below(kLongestHeadStartMs));
+    for (int i = 0; i < kActions; ++i) Act();
+    Settle();
   }
 
   void Act() {
@@ -160,8 +169,7 @@ class RandomActionsTest : public SeededTest {
 TEST_F(RandomActionsTest, EveryFinishedFileIsRightAndNoTaskIsStuck) {
   ForEachSeed(kSeeds, [this] {
     Begin();
-    for (int i = 0; i < kActions; ++i) Act();
-    Settle();
+    for (int round = 0; round < kRounds; ++round) PlayRound();
     ExpectAllToArriveNow();
   });
 }
