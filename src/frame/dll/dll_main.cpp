@@ -1,4 +1,5 @@
-// Stashbay.dll's module object and its four exports.
+// Stashbay.dll's module object and its four exports. The module holds no lock that could fail to
+// initialise, so the runtime's own entry point, which accepts every notification, is enough.
 #include "atl/guid.h"
 #include "frame/object_map.h"
 
