@@ -160,5 +160,7 @@ class TYKCustomControl : public TYKCustomFrame<I> {
 
  protected:
   // Makes a base element the inner one, unless there is one. It is not placed yet.
-  bool CreateYKBaseElement() { return this->Inner() || this->SetInner(NewElement<IYKControl>()); }
+  bool CreateYKBaseElement() {
+    return this->Inner() || this->SetInner(NewFrameworkElement<IYKControl>());
+  }
 };

@@ -39,10 +39,11 @@ class TYKCustomStandardWin : public TYKCustomFrame<I>,
  protected:
   // Makes a standard window the inner element, unless there is one. It is not created yet.
   bool CreateInnerStandardWin() {
-    return this->Inner() || this->SetInner(NewElement<IYKStandardWin>());
+    return this->Inner() || this->SetInner(NewFrameworkElement<IYKStandardWin>());
   }
 
-  // Creates the window from one of the plug-in's layouts, "File.xml|Element".
+  // Creates the window from one of the plug-in's layouts, "File.xml|Element". The window is ours
+  // before the layout creates it, so that the framework knows it by this object from the start.
   HRESULT CreateOwnWindowByXtml(LPCWSTR layout, IYKElement* parent) {
     return CreateInnerStandardWin() ? CreateYKElementByXtml(layout, this->Inner(), parent) : E_FAIL;
   }

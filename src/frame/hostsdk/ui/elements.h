@@ -17,6 +17,15 @@ CComPtr<Kind> CreateElement(IYKElement* parent) {
   return element && SUCCEEDED(element->Create(parent, nullptr)) ? element : nullptr;
 }
 
+// An element of a kind that the framework makes itself, not the host: the inner element of a
+// custom control or window.
+template <class Kind>
+CComPtr<Kind> NewFrameworkElement() {
+  CComPtr<Kind> element;
+  Util::YK::CreateObject(__uuidof(Kind), __uuidof(Kind), element.PutVoid());
+  return element;
+}
+
 CComPtr<IYKTexture> LoadTexture(LPCWSTR path);
 
 // Builds one of the plug-in's layouts, "File.xml|Element", into an element that exists already.
