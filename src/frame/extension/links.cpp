@@ -29,11 +29,11 @@ void FixSize(IYKFrame& frame) {
 // The bar starts hidden, and the label lies on it.
 std::optional<RichFrameProgress> BuildRichFrameProgress(IYKFrame* frame) {
   FixSize(*frame);
-  const auto container = CreateElement<IYKFrame>(frame);
+  const auto container = CreateElement<IYKFrame, NewFrameworkElement>(frame);
   if (!container) return std::nullopt;
   FixSize(*container);
 
-  const auto bar = CreateElement<IYKProgress>(container);
+  const auto bar = CreateElement<IYKProgress, NewFrameworkElement>(container);
   if (!bar) return std::nullopt;
   bar->SetStyle(L"progress");
   bar->SetSize(kProgressFrameSize.cx, kProgressBarHeight);
@@ -41,7 +41,7 @@ std::optional<RichFrameProgress> BuildRichFrameProgress(IYKFrame* frame) {
   bar->SetRange(0, 100);
   bar->SetHidden(TRUE);
 
-  const auto label = CreateElement<IYKLabel>(bar);
+  const auto label = CreateElement<IYKLabel, NewFrameworkElement>(bar);
   if (!label) return std::nullopt;
   label->SetFillParent(TRUE);
   label->SetFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);

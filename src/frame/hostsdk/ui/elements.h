@@ -10,20 +10,20 @@ CComPtr<Kind> NewElement() {
   return QueryHostService<Kind>();
 }
 
-// The same, created under `parent`.
-template <class Kind>
-CComPtr<Kind> CreateElement(IYKElement* parent) {
-  const auto element = NewElement<Kind>();
-  return element && SUCCEEDED(element->Create(parent, nullptr)) ? element : nullptr;
-}
-
 // An element of a kind that the framework makes itself, not the host: the inner element of a
-// custom control or window.
+// custom control or window, and the parts of a rich frame's progress.
 template <class Kind>
 CComPtr<Kind> NewFrameworkElement() {
   CComPtr<Kind> element;
   Util::YK::CreateObject(__uuidof(Kind), __uuidof(Kind), element.PutVoid());
   return element;
+}
+
+// Either of them, created under `parent`.
+template <class Kind, CComPtr<Kind> (*New)() = NewElement<Kind>>
+CComPtr<Kind> CreateElement(IYKElement* parent) {
+  const auto element = New();
+  return element && SUCCEEDED(element->Create(parent, nullptr)) ? element : nullptr;
 }
 
 CComPtr<IYKTexture> LoadTexture(LPCWSTR path);
