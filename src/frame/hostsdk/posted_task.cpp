@@ -22,6 +22,8 @@ void PostOrRun(Drusk::MessageLoop* loop, std::function<void()> work, int64_t del
 
 }  // namespace
 
+bool HasMainLoop() { return Util::Misc::IsInitAsyncMsgLoop() && Util::Misc::GetMainThreadLoop(); }
+
 void PostToMainLoop(std::function<void()> work, int64_t delayMs) {
   PostOrRun(Util::Misc::GetMainThreadLoop(), std::move(work), delayMs);
 }

@@ -25,13 +25,16 @@ class WeakRef {
 
 // Both run `work` at once when the host has no such loop. For any thread.
 void PostToMainLoop(std::function<void()> work, int64_t delayMs = 0);
+// Whether PostToMainLoop would post rather than run.
+bool HasMainLoop();
 // The work must carry copies of all that it uses.
 void PostToLogicLoop(std::function<void()> work);
 
 namespace Drusk {
 
 // A member of its owner. A waiting task holds an owner that is a COM object; for any other owner it
-// becomes a no-op when the factory dies.
+// becomes a no-op when the factory dies. Without a loop the method is called at once, but not after
+// RevokeAll until a new weak reference is taken.
 template <class Owner>
 class ScopedRunnableMethodFactory {
  public:
@@ -46,6 +49,7 @@ class ScopedRunnableMethodFactory {
   template <class Method, class... Args>
   void PostDelayed(int64_t delayMs, Method method, Args... args) {
     static_assert(((!std::is_pointer_v<Args>)&&...), "a task must own its arguments");
+    if (!HasMainLoop()) return CallNow(method, args...);
     PostToMainLoop(
         [weak = GetOwnerWeakRef(), hold = ATL::KeepAlive(m_owner), method, args...] {
           if (Owner* owner = weak.Get()) RunLogged(owner, method, args...);
@@ -56,6 +60,7 @@ class ScopedRunnableMethodFactory {
   WeakRef<Owner> GetOwnerWeakRef() {
     const std::scoped_lock lock(m_lock);
     if (!m_flag) m_flag = std::make_shared<char>();
+    m_revoked = false;
     return {m_flag, m_owner};
   }
 
@@ -63,9 +68,22 @@ class ScopedRunnableMethodFactory {
   void RevokeAll() {
     const std::scoped_lock lock(m_lock);
     m_flag.reset();
+    m_revoked = true;
   }
 
  private:
+  // No task, so nothing for the host's task log.
+  template <class Method, class... Args>
+  void CallNow(Method method, const Args&... args) {
+    if (IsRevoked()) return;
+    const auto hold = ATL::KeepAlive(m_owner);
+    std::invoke(method, m_owner, args...);
+  }
+  bool IsRevoked() {
+    const std::scoped_lock lock(m_lock);
+    return m_revoked;
+  }
+
   template <class Method, class... Args>
   static void RunLogged(Owner* owner, Method method, const Args&... args) {
     const void* address = nullptr;
@@ -77,6 +95,7 @@ class ScopedRunnableMethodFactory {
 
   std::mutex m_lock;
   std::shared_ptr<void> m_flag;
+  bool m_revoked = false;
   Owner* const m_owner;
 };
 

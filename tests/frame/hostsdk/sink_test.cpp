@@ -88,10 +88,21 @@ TEST_F(CallbackTest, TasksHoldTheirOwnerAndRunInTimeUnlessRevoked) {
   EXPECT_THAT(m_calls, ElementsAre("soon", "late", "gone"));
 }
 
-TEST_F(CallbackTest, WithoutALoopATaskRunsAtOnce) {
+TEST_F(CallbackTest, WithoutALoopATaskRunsAtOnceUnlessRevoked) {
   The<Loop>().SetAvailable(false);
-  Make<Owner>(m_calls)->tasks.PostDelayed(5000, &Owner::Note, std::string("now"));
+  auto owner = Make<Owner>(m_calls);
+  owner->tasks.PostDelayed(5000, &Owner::Note, std::string("now"));
+  EXPECT_THAT(m_calls, ElementsAre("now"));
+
+  owner->tasks.RevokeAll();
+  owner->tasks.Post(&Owner::Note, std::string("revoked"));
+  owner.Reset();
   EXPECT_THAT(m_calls, ElementsAre("now", "gone"));
+
+  Owner* held = Make<Owner>(m_calls).Detach();
+  held->self = CComPtr<Owner>::Adopt(held);
+  held->tasks.Post(&Owner::DropSelf);
+  EXPECT_THAT(m_calls, ElementsAre("now", "gone", "still here", "gone"));
 }
 
 TEST_F(CallbackTest, WorkOnTheLogicThreadComesBackOnlyToALivingOwner) {
