@@ -55,7 +55,7 @@ for job; do
     x64) packages+=(g++-mingw-w64-x86-64-posix) ;;
     x86) packages+=(g++-mingw-w64-i686-posix wine32:i386) ;;
     format) packages+=(clang-format) ;;
-    tidy) packages+=(clang-tidy-19) ;;
+    tidy) packages+=(clang-tidy-19 g++-mingw-w64-i686-posix) ;;
   esac
 done
 install_packages "${packages[@]}"

@@ -3,10 +3,11 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-readonly target=x86_64-w64-mingw32
+# The product's width, where size_t has 32 bits and a file's size can outgrow it.
+readonly target=i686-w64-mingw32
 readonly library=/usr/lib/gcc/$target/12-posix/include/c++
 
-"$root/scripts/install.sh" x64 tidy
+"$root/scripts/install.sh" tidy
 cd "$root"
 (($#)) || set -- $(find src platform devhost -name '*.cpp' | sort)
 

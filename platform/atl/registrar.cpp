@@ -50,9 +50,9 @@ HRESULT RegisterComClass(REFCLSID clsid, REFGUID libId, const ClassRegistration&
       {classKey + L"\\TypeLib", GuidToText(libId)},
   };
   for (const RegistryValue& value : values) {
-    const auto bytes = static_cast<DWORD>((value.text.size() + 1) * sizeof(wchar_t));
+    const size_t bytes = (value.text.size() + 1) * sizeof(wchar_t);
     const LSTATUS status = RegSetKeyValueW(HKEY_CLASSES_ROOT, value.key.c_str(), value.name, REG_SZ,
-                                           value.text.c_str(), bytes);
+                                           value.text.c_str(), static_cast<DWORD>(bytes));
     if (status != ERROR_SUCCESS) return HRESULT_FROM_WIN32(status);
   }
   return S_OK;
