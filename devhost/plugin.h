@@ -1,6 +1,8 @@
 // Stashbay.dll, as the host loads, starts and stops it.
 #pragma once
 
+#include <bit>
+
 #include "devhost/host.h"
 #include "devhost/manifest.h"
 #include "host/core.h"
@@ -13,7 +15,7 @@ HOST_API HRESULT CreateFromLibrary(HMODULE library, REFCLSID clsid, IUnknown* ou
 
 template <class Function>
 Function* FindExport(HMODULE library, const char* name) {
-  return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+  return std::bit_cast<Function*>(GetProcAddress(library, name));
 }
 
 class HOST_API Plugin : public Service<> {

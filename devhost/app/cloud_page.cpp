@@ -57,10 +57,10 @@ Json::Value ScriptText(std::wstring_view text) { return Utf8FromWS(text); }
 Json::Value ParseScriptValue(const std::string& utf8) {
   try {
     if (Json::Value value; Json::Reader().parse(utf8, value, false)) return value;
+    return {};
   } catch (const Json::Exception&) {
-    // This is how the reader refuses deep nesting.
+    return {};  // This is how the reader refuses deep nesting.
   }
-  return {};
 }
 
 WebControl* CloudPage() {

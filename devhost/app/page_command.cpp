@@ -97,8 +97,8 @@ class ConsolePage {
     for (const auto& [name, index] : kPathArguments) {
       if (function.CompareNoCase(name) != 0 || index >= arguments.size()) continue;
       Json::Value& path = arguments[index];
-      // NOLINTNEXTLINE(readability-container-size-empty): a JSON string is never empty().
-      if (path.isString() && path != "") path = ScriptPath(CallersPath(Utf8ToWS(path.asString())));
+      const std::string text = path.isString() ? path.asString() : "";
+      if (!text.empty()) path = ScriptPath(CallersPath(Utf8ToWS(text)));
     }
     // A script that is piped in cannot wait for the hash itself.
     if (function.CompareNoCase(L"UploadFileV3") == 0) {
@@ -136,7 +136,9 @@ void PageCommand(const HostOptions& options, Arguments& arguments) {
   while (!arguments.Empty()) {
     if (arguments.TakeFlag(L"--disk")) {
       disk = true;
-    } else if (!(url = arguments.TakeOption(L"--url"))) {
+    } else if (const auto address = arguments.TakeOption(L"--url")) {
+      url = address;
+    } else {
       arguments.ExpectEnd();
     }
   }

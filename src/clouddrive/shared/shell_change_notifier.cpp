@@ -20,6 +20,7 @@ CZQStringW CreatedPath(WPARAM wParam, LPARAM lParam) {
   if (!lock) return {};
   // The list lies in the shell's shared block, where it need not be aligned.
   PIDLIST_ABSOLUTE first = nullptr;
+  // NOLINTNEXTLINE(bugprone-multi-level-implicit-pointer-conversion): copies a pointer's bytes.
   if (items) memcpy(&first, items, sizeof(void*));
   wchar_t path[1024] = {};
   if (first) SHGetPathFromIDListW(first, path);

@@ -18,10 +18,10 @@ std::optional<Json::Value> ParseJson(std::string_view utf8) {
   try {
     Json::Value root;
     if (Json::Reader().parse(utf8.data(), utf8.data() + utf8.size(), root, false)) return root;
+    return std::nullopt;
   } catch (const Json::Exception&) {
-    // This is how the reader refuses deep nesting.
+    return std::nullopt;  // This is how the reader refuses deep nesting.
   }
-  return std::nullopt;
 }
 
 std::optional<Json::Value> ParseJson(const CZQStringW& text) {
