@@ -29,6 +29,7 @@ Hash::~Hash() {
 }
 
 Hash& Hash::Add(std::string_view bytes) {
+  // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): the length goes beside it.
   BCryptHashData(m_hash, Bytes(bytes.data()), static_cast<ULONG>(bytes.size()), 0);
   return *this;
 }

@@ -33,8 +33,8 @@ int ToPosition(size_t found) { return found == std::wstring_view::npos ? -1 : in
 
 CZQStringW Widen(UINT codePage, std::string_view text) {
   std::wstring wide(text.size(), L'\0');
-  const int size = static_cast<int>(text.size());
-  wide.resize(MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), size));
+  wide.resize(MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
+                                  wide.data(), static_cast<int>(wide.size())));
   return wide;
 }
 

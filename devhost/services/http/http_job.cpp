@@ -139,7 +139,7 @@ bool HttpJob::CloseTarget() {
   return !m_file.is_open() || m_file.rdbuf()->close();
 }
 
-void HttpJob::KeepToRate(size_t bytes) {
+void HttpJob::KeepToRate(uint64_t bytes) {
   if (m_rate == 0) return;
   std::unique_lock lock(m_lock);
   m_changed.wait_for(lock, std::chrono::milliseconds(bytes * 1000 / m_rate),

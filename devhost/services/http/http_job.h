@@ -45,7 +45,7 @@ class HttpJob : public std::enable_shared_from_this<HttpJob> {
   bool OpenTarget();
   bool Store(std::string_view bytes);
   bool CloseTarget();
-  void KeepToRate(size_t bytes);
+  void KeepToRate(uint64_t bytes);
   void Tell(const News& news);
 
   HttpQuery m_query;

@@ -101,8 +101,8 @@ class HttpServer::Connection {
   }
 
   bool Send(std::string_view bytes) const {
-    const int size = static_cast<int>(bytes.size());
-    return send(m_socket, bytes.data(), size, 0) == size;
+    return std::cmp_equal(send(m_socket, bytes.data(), static_cast<int>(bytes.size()), 0),
+                          bytes.size());
   }
 
   bool SendHead(int status, uint64_t length, const CZQStringW& header = {}) const {

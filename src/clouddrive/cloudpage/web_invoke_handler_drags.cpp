@@ -41,6 +41,7 @@ HRESULT WebInvokeHandler::DragMultiFileDownload(const PageCall& call) {
 HRESULT WebInvokeHandler::DragFiles(const PageCall& call) {
   if (call.Count() != 1 || call.Text(0).IsEmpty()) return call.AnswerText({}, S_FALSE);
   const auto request = ReadDragFilesRequest(call.Text(0));
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): StartDragOut is false without one.
   return StartDragOut(request) ? call.AnswerText(request->key) : call.AnswerText({}, S_FALSE);
 }
 
@@ -74,7 +75,9 @@ HRESULT WebInvokeHandler::CompleteDrop() {
   if (m_dropKey.IsEmpty() || !FS::IsDirectoryExist(MakeOSRootPath(folder))) return E_FAIL;
   if (!m_drag || m_drag->key != m_dropKey) return S_OK;
 
-  const HRESULT hr = DownloadInto(folder, *std::exchange(m_drag, {}));
+  const DragRequest drag = std::move(*m_drag);
+  m_drag.reset();
+  const HRESULT hr = DownloadInto(folder, drag);
   RefreshShellViews();
   return hr;
 }

@@ -105,21 +105,21 @@ HRESULT WebInvokeHandler::GetFolderFilesCount(const PageCall& call) {
 
 HRESULT WebInvokeHandler::GetFolderFilesInfo(const PageCall& call) {
   const int id = ScanIdOf(call, 3).value_or(kNoScan);
-  if (!m_folderScans.contains(id) || !call.Number(1) || !call.Number(2)) {
-    return call.AnswerText({}, E_FAIL);
-  }
+  const auto first = call.Number(1);
+  const auto asked = call.Number(2);
+  if (!m_folderScans.contains(id) || !first || !asked) return call.AnswerText({}, E_FAIL);
   const std::span entries = m_folderScans.at(id).entries;
   const int64_t total = std::ssize(entries);
-  const int64_t begin = *call.Number(1);
+  const int64_t begin = *first;
   LogError(kCirrumLog,
            L"WebInvokeHandler::OnGetFolderFilesInfo TaskId(%d)  FileCount(%I64d) Begin(%I64d) "
            L"Index(%I64d)",
-           id, total, begin, *call.Number(2));
+           id, total, begin, *asked);
   if (begin < 0 || begin >= total) {
     LogError(kCirrumLog, L"WebInvokeHandler::OnGetFolderFilesInfo INvalid Index(%I64d)", begin);
     return call.AnswerText({}, E_FAIL);
   }
-  const int64_t count = std::min(*call.Number(2), total - begin);
+  const int64_t count = std::min(*asked, total - begin);
   if (count < 1) {
     LogError(kCirrumLog, L"WebInvokeHandler::OnGetFolderFilesInfo INvalid nCount(%I64d)", count);
     return call.AnswerText({}, E_FAIL);
