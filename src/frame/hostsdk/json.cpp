@@ -1,19 +1,5 @@
 #include "frame/hostsdk/json.h"
 
-namespace {
-
-template <class Number>
-std::optional<Number> NumberInText(const Json::Value& object, std::string_view key,
-                                   BOOL (*parse)(std::wstring_view, Number&)) {
-  const auto text = GetJsonStringMember(object, key);
-  if (!text) return std::nullopt;
-  Number number = 0;
-  parse(*text, number);
-  return number;
-}
-
-}  // namespace
-
 std::optional<Json::Value> ParseJson(std::string_view utf8) {
   try {
     Json::Value root;
@@ -46,12 +32,6 @@ CZQStringW JsonAsString(const Json::Value& value) {
 
 int64_t JsonAsInt64(const Json::Value& value) { return value.isInt64() ? value.asInt64() : 0; }
 
-uint64_t JsonAsUInt64(const Json::Value& value) { return value.isUInt64() ? value.asUInt64() : 0; }
-
-double JsonAsDouble(const Json::Value& value) { return value.isNumeric() ? value.asDouble() : 0; }
-
-bool JsonAsBool(const Json::Value& value) { return value.isBool() && value.asBool(); }
-
 std::optional<CZQStringW> GetJsonStringMember(const Json::Value& object, std::string_view key) {
   const Json::Value& member = JsonMember(object, key);
   if (!member.isString()) return std::nullopt;
@@ -59,9 +39,9 @@ std::optional<CZQStringW> GetJsonStringMember(const Json::Value& object, std::st
 }
 
 std::optional<int32_t> GetJsonIntMember(const Json::Value& object, std::string_view key) {
-  return NumberInText(object, key, Util::Convert::StringToInt);
-}
-
-std::optional<int64_t> GetJsonInt64Member(const Json::Value& object, std::string_view key) {
-  return NumberInText(object, key, Util::Convert::StringToInt64);
+  const auto text = GetJsonStringMember(object, key);
+  if (!text) return std::nullopt;
+  int32_t number = 0;
+  Util::Convert::StringToInt(*text, number);
+  return number;
 }

@@ -19,15 +19,11 @@ Json::Value JsonText(std::wstring_view text);
 // The null value when `object` is no object or lacks the member.
 const Json::Value& JsonMember(const Json::Value& object, std::string_view key);
 
-// A value of another type, or out of range, reads as empty, 0 or false.
+// A value of another type, or out of range, reads as empty or 0.
 CZQStringW JsonAsString(const Json::Value& value);
 int64_t JsonAsInt64(const Json::Value& value);
-uint64_t JsonAsUInt64(const Json::Value& value);
-double JsonAsDouble(const Json::Value& value);
-bool JsonAsBool(const Json::Value& value);
 
 // Nothing unless the member is a string: pages write their numbers as texts. A string that is no
 // number reads as 0.
 std::optional<CZQStringW> GetJsonStringMember(const Json::Value& object, std::string_view key);
 std::optional<int32_t> GetJsonIntMember(const Json::Value& object, std::string_view key);
-std::optional<int64_t> GetJsonInt64Member(const Json::Value& object, std::string_view key);

@@ -71,15 +71,13 @@ TEST_F(HelpersTest, JsonIsReadLenientlyAndNeverThrows) {
   EXPECT_FALSE(ParseJson("{\"a\":"));
 
   const Json::Value object = ParseJson(CZQStringW(LR"({"n":"42","raw":42,"big":"8589934592",
-                                                       "name":"文","neg":-1})"))
+                                                       "name":"文"})"))
                                  .value();
   EXPECT_EQ(GetJsonIntMember(object, "n"), 42);
   EXPECT_EQ(GetJsonIntMember(object, "raw"), std::nullopt);
   EXPECT_EQ(GetJsonIntMember(object, "big"), 0);
-  EXPECT_EQ(GetJsonInt64Member(object, "big"), 8589934592);
   EXPECT_EQ(GetJsonStringMember(object, "name"), L"文");
   EXPECT_EQ(GetJsonStringMember(ParseJson("[1]").value(), "name"), std::nullopt);
-  EXPECT_EQ(JsonAsUInt64(JsonMember(object, "neg")), 0u);
   EXPECT_EQ(JsonAsInt64(JsonMember(object, "name")), 0);
 }
 
