@@ -74,5 +74,5 @@ HRESULT CYKMessageListenerHelper::OnMessage(IYKElement* element, YKMessage* mess
   const auto known = message ? m_handlers.find({element, message->id}) : m_handlers.end();
   if (known == m_handlers.end()) return S_OK;
   const Handler handler = known->second;  // A copy: it may remove itself.
-  return handler(element, message, a, b, c);
+  return handler(message, a, b, c);
 }

@@ -71,20 +71,13 @@ class CYKMessageListenerHelper {
   // The handler takes (YKMessage*, LPARAM, LPARAM, LPARAM).
   template <class Owner, class Method>
   void AddHandler(IYKElement* element, YKMessageId id, Owner* owner, Method method) {
-    m_handlers[{element, id}] = [handler = BindHandler(owner, method)](IYKElement*, auto... args) {
-      return handler(args...);
-    };
-  }
-  // The handler takes the element before those.
-  template <class Owner, class Method>
-  void AddElementHandler(IYKElement* element, YKMessageId id, Owner* owner, Method method) {
     m_handlers[{element, id}] = BindHandler(owner, method);
   }
 
   void RemoveAll();
 
  private:
-  using Handler = std::function<HRESULT(IYKElement*, YKMessage*, LPARAM, LPARAM, LPARAM)>;
+  using Handler = std::function<HRESULT(YKMessage*, LPARAM, LPARAM, LPARAM)>;
 
   HRESULT OnMessage(IYKElement* element, YKMessage* message, LPARAM a, LPARAM b, LPARAM c);
 
