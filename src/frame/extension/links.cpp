@@ -14,6 +14,8 @@ constexpr SIZE kProgressFrameSize = {77, 24};
 constexpr int kProgressBarTop = 3;
 constexpr int kProgressBarHeight = 14;
 constexpr DWORD kProgressTextColor = 0xFF75797A;
+// The plug-in keeps no ids of a chat's blue bars, so it names none when it removes the tip.
+constexpr DWORD kNoBlueBar = 0xFFFFFFFF;
 
 bool NamesAFile(const GroupFileLink& link) {
   const CZQStringW fileId = GetFileIdFromRemotePath(link.remotePath);
@@ -27,14 +29,14 @@ void FixSize(IYKFrame& frame) {
 }
 
 // The bar starts hidden, and the label lies on it.
-std::optional<RichFrameProgress> BuildRichFrameProgress(IYKFrame* frame) {
+void AddRichFrameProgress(IYKFrame* frame) {
   FixSize(*frame);
   const auto container = CreateElement<IYKFrame, NewFrameworkElement>(frame);
-  if (!container) return std::nullopt;
+  if (!container) return;
   FixSize(*container);
 
   const auto bar = CreateElement<IYKProgress, NewFrameworkElement>(container);
-  if (!bar) return std::nullopt;
+  if (!bar) return;
   bar->SetStyle(L"progress");
   bar->SetSize(kProgressFrameSize.cx, kProgressBarHeight);
   bar->SetPosition(0, kProgressBarTop);
@@ -42,11 +44,10 @@ std::optional<RichFrameProgress> BuildRichFrameProgress(IYKFrame* frame) {
   bar->SetHidden(TRUE);
 
   const auto label = CreateElement<IYKLabel, NewFrameworkElement>(bar);
-  if (!label) return std::nullopt;
+  if (!label) return;
   label->SetFillParent(TRUE);
   label->SetFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   label->SetTextColor(kProgressTextColor);
-  return RichFrameProgress{container, bar, label};
 }
 
 }  // namespace
@@ -82,8 +83,8 @@ void CStashbayExt::OnGroupLinkClicked(REFGUID kind, const Bag& info) {
   const DWORD uin = info.GetDWord("dwChatFrameID");
   if (kind == kDismissTipLink) {
     Report(L"0x80022BA");
-    Util::ChatSession::DeleteTipInContactChatSession(
-        uin, Bag::Create().Set("nBlueBarID", m_globals.FindValue(uin)));
+    Util::ChatSession::DeleteTipInContactChatSession(uin,
+                                                     Bag::Create().Set("nBlueBarID", kNoBlueBar));
   } else if (kind == kGroupFileLink) {
     OpenGroupFileLink(info.GetString("c_strMsgLinkUrl"), uin);
   }
@@ -105,10 +106,5 @@ void CStashbayExt::OnRichFrameEvent(const Bag& data) {
   if (const auto object = data.GetInterface<IWBRichFrameObj>("pRichFrameObj")) {
     object->GetElement(frame.Put());
   }
-  if (!frame) return;
-  const std::optional<RichFrameProgress> progress = BuildRichFrameProgress(frame);
-  const GroupFileLink link = ParseGroupFileLink(data.GetString("strInfo"));
-  if (progress && link.hasMarker) {
-    m_globals.SetChatObject(data.GetDWord("dwUin"), link.remotePath, *progress);
-  }
+  if (frame) AddRichFrameProgress(frame);
 }

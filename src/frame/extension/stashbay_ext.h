@@ -9,7 +9,6 @@
 #include "frame/extension/mivo_disk.h"
 #include "frame/hostsdk/chat_frame_sink.h"
 #include "frame/hostsdk/component.h"
-#include "frame/hostsdk/groupshare/group_share_globals.h"
 #include "frame/hostsdk/groupshare/group_share_sinks.h"
 #include "frame/hostsdk/posted_task.h"
 #include "frame/hostsdk/server_action_sink.h"
@@ -160,7 +159,6 @@ class CStashbayExt : public ExtensionProvider {
   std::map<DWORD, GroupTab> m_tabs;
   std::set<DWORD> m_tipGroups;
   std::vector<TransDocsRecord> m_conversions;
-  GroupShareGlobals m_globals;
   CComPtr<IWBMessageBoxEx> m_messageBox;
   DWORD m_dwMessageBoxUin = 0;
   CComPtr<IYKStandardWin> m_appWin;
