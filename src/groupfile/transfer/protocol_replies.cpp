@@ -68,8 +68,6 @@ void TakeUploadAddress(const Bag& reply, GroupFileTaskExt& task) {
   task.m_strFileHash = task.m_strSha;
   task.m_strServerDns = reply.GetString("str_server_dns");
   task.m_strUploadIp = reply.GetString("str_upload_ip");
-  task.m_bFileExist = reply.GetBool("bool_file_exist");
-  task.m_nUploadRetCode = 0;
   task.m_bHasUploadInfo = true;
 }
 

@@ -18,14 +18,11 @@ struct GroupFileTaskExt : tagFileTask {
   DWORD m_dwHashCookie = 0;
   DWORD m_dwUploadLocalId = 0;
   CZQStringW m_strServerDns;
-  CZQStringW m_strCheckKey;  // Hexadecimal; a secret.
-  CZQStringW m_strReserved;
+  CZQStringW m_strCheckKey;   // Hexadecimal; a secret.
   CZQStringW m_strFileIndex;  // The remote path that the upload creates.
   CZQStringW m_strUploadIp;
   CZQStringW m_strFileHash;  // The SHA-1; for a forwarded upload the server's key, a secret.
   DWORD m_dwUploadPort = 0;  // 0 for the default.
-  int32_t m_nUploadRetCode = 0;
-  bool m_bFileExist = false;
   BusChoice m_dwBusChoice = BusChoice::Default;
   bool m_bHasUploadInfo = false;
   DWORD m_dwEntrance = 0;
