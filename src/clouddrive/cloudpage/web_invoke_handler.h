@@ -144,7 +144,6 @@ class WebInvokeHandler {
   CComPtr<IWebInvokeHandlerSink> m_eventSink;
   CComPtr<IYKWebControl> m_webControl;
   CComPtr<IYKStandardWin> m_ownerWindow;
-  bool m_allowShowMessage = false;
   bool m_promptDownloadFail = true;
 
   CComPtr<IDownloader> m_httpDownloader;

@@ -32,10 +32,9 @@ void ReportAboutCloudClient(const CZQStringW& moduleName, LPCWSTR id) {
 
 }  // namespace
 
+// Nothing here depends on the page's choice, so only its form is checked.
 HRESULT WebInvokeHandler::AllowShowMessage(const PageCall& call) {
-  if (call.Count() != 1) return E_FAIL;
-  m_allowShowMessage = call.IsTrue(0);
-  return S_OK;
+  return call.Count() == 1 ? S_OK : E_FAIL;
 }
 
 HRESULT WebInvokeHandler::PageLoadComplete(const PageCall& call) {
