@@ -32,11 +32,7 @@ void CDownloaderBase::FinalRelease() {
   NoThrow(DeletePendingFiles);
 }
 
-STDMETHODIMP CDownloaderBase::Init() {
-  if (m_bInited) return S_FALSE;
-  m_bInited = SUCCEEDED(DoInit());
-  return m_bInited ? S_OK : E_FAIL;
-}
+STDMETHODIMP CDownloaderBase::Init() { return std::exchange(m_bInited, true) ? S_FALSE : S_OK; }
 
 STDMETHODIMP CDownloaderBase::Uninit() {
   if (!std::exchange(m_bInited, false)) return S_FALSE;
@@ -183,6 +179,5 @@ void CDownloaderBase::DeleteTask(TaskInfo& task, Files files) {
 void CDownloaderBase::FireProgress(TaskInfo& task, float percent, int speed) {
   LogError(kDownloadLog, L"FireProgress  TaskId(%d)  TaskHandle(%d)  PercentF(%f)",
            Low(task.m_u64TaskId), Low(task.m_u64Handle), percent);
-  task.m_fPercent = percent;
   Fire(task, &IDownloaderEvent::OnDownloadProgress, percent, speed);
 }

@@ -15,7 +15,6 @@ struct TaskInfo : DownloadParam {
   uint64_t m_u64TaskId = kNoDownloadTask;
   DownloaderTaskState m_nState = DownloaderTaskState::Created;
   CComPtr<IDownloaderEvent> m_pEventSink;
-  float m_fPercent = 0;
   CZQStringW m_bstrUserData;
   bool m_bOwnsSavePath = false;  // Whether a file there can only be this task's unfinished one.
 };
@@ -48,7 +47,6 @@ class CDownloaderBase : public CComObjectRoot, public IDownloader, public IProvi
   // Writes the handle only on success.
   virtual HRESULT DoCreateTask(const TaskInfo& task, uint64_t& handle) = 0;
   virtual void DoCancel(uint64_t handle) = 0;
-  virtual HRESULT DoInit() { return S_OK; }
   virtual HRESULT DoUninit() { return S_OK; }
   // Whether an unfinished transfer may have written to the save path itself.
   virtual bool MayWriteInPlace() const { return true; }
