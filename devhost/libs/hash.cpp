@@ -11,7 +11,6 @@ constexpr struct {
 } kAlgorithms[] = {
     {BCRYPT_MD5_ALGORITHM, 16},
     {BCRYPT_SHA1_ALGORITHM, 20},
-    {BCRYPT_SHA256_ALGORITHM, 32},
 };
 
 PUCHAR Bytes(const char* data) { return reinterpret_cast<PUCHAR>(const_cast<char*>(data)); }

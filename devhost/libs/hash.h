@@ -10,7 +10,7 @@ namespace devhost {
 
 class HOST_API Hash {
  public:
-  enum Algorithm { Md5, Sha1, Sha256 };
+  enum Algorithm { Md5, Sha1 };
 
   explicit Hash(Algorithm algorithm);
   Hash(const Hash&) = delete;

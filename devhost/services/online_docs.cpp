@@ -119,11 +119,6 @@ void OnlineDocs::FinishPreview(DWORD cookie) {
                      shown ? PreviewEvent::Shown : PreviewEvent::Failed, data, &handled);
 }
 
-STDMETHODIMP OnlineDocs::ReportExposure(DocOrigin, PreviewExposure what, BOOL, DWORD) {
-  exposures.push_back(what);
-  return S_OK;
-}
-
 STDMETHODIMP OnlineDocs::RequestOpenType(DocOrigin, IZQData* request, DWORD* cookie, BOOL) {
   if (!openType || !Bag(request).Has("filePath") || Fails("docs.openType")) return E_FAIL;
   const DWORD given = ++m_lastCookie;

@@ -22,7 +22,6 @@ class HOST_API OnlineDocs
   std::optional<DocxOpenType> openType;
 
   std::vector<Bag> previews;
-  std::vector<PreviewExposure> exposures;
   std::vector<CZQStringW> failureTips;  // The files that they name.
   std::vector<CZQStringW> openedUrls;
   std::vector<DocScene> scenes;
@@ -40,7 +39,7 @@ class HOST_API OnlineDocs
   STDMETHODIMP IsPreparing(DocOrigin, IZQData* file, BOOL* preparing) override;
   STDMETHODIMP StartPreview(DocOrigin, IZQData* file, DWORD* cookie) override;
   STDMETHODIMP AcceptsType(BOOL* accepted, LPCWSTR fileName) override;
-  STDMETHODIMP ReportExposure(DocOrigin, PreviewExposure what, BOOL, DWORD) override;
+  STDMETHODIMP ReportExposure(DocOrigin, PreviewExposure, BOOL, DWORD) override { return S_OK; }
 
   STDMETHODIMP RequestOpenType(DocOrigin, IZQData* request, DWORD* cookie, BOOL) override;
   STDMETHODIMP ShowFailureTip(DWORD, ChatType, LPCWSTR localPath, int) override;

@@ -24,7 +24,6 @@ class HOST_API Element : public CComObjectRoot {
   CZQStringW Property(std::string_view name) const;
   bool Hidden() const { return m_hidden; }
   bool Visible() const;
-  bool Enabled() const { return m_enabled; }
   bool Destroyed() const { return m_destroyed; }
 
   // What stands for the element: its custom control, if it has one.

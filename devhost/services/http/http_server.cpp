@@ -30,7 +30,6 @@ HttpRequest ParseHead(const std::string& head) {
   std::string line;
   std::getline(lines >> request.method >> target, line);
   request.path = target.substr(0, target.find('?'));
-  request.query = target.substr(std::min(request.path.size() + 1, target.size()));
   for (std::string name; std::getline(lines, name, ':') && std::getline(lines, line, '\r');) {
     CharLowerBuffA(name.data(), static_cast<DWORD>(name.size()));
     request.headers[name] = line.erase(0, line.find_first_not_of(' '));

@@ -15,7 +15,6 @@ namespace devhost {
 struct HttpRequest {
   std::string method;
   std::string path;
-  std::string query;                           // Without the '?'.
   std::map<std::string, std::string> headers;  // By their names in lower case.
   std::string body;
 
