@@ -104,8 +104,6 @@ CZQStringW FS::ConvertToPureFile(LPCWSTR path) {
   return root.IsEmpty() ? rest : devhost::The<devhost::FileSystem>().RootFolder(root) + rest;
 }
 
-BOOL FS::IsFileSystemFile(LPCWSTR path) { return TokenLength(CZQStringW(path)) > 0; }
-
 BOOL FS::IsFileExist(LPCWSTR path) { return !(AttributesOf(path) & FILE_ATTRIBUTE_DIRECTORY); }
 
 BOOL FS::IsDirectoryExist(LPCWSTR path) {

@@ -30,8 +30,6 @@ HOST_API CZQStringW CombineQNC(LPCWSTR root, LPCWSTR path);
 HOST_API void SplitQNC(LPCWSTR path, CZQStringW& root, CZQStringW& rest);
 // The plain Windows path. A token alone gives its folder with a trailing backslash.
 HOST_API CZQStringW ConvertToPureFile(LPCWSTR path);
-// Whether the path begins with a root token.
-HOST_API BOOL IsFileSystemFile(LPCWSTR path);
 
 HOST_API BOOL IsFileExist(LPCWSTR path);  // FALSE for a folder.
 HOST_API BOOL IsDirectoryExist(LPCWSTR path);
