@@ -1,22 +1,27 @@
 #include "frame/hostsdk/ui/elements.h"
 
+namespace {
+
+constexpr DWORD kNoLayoutFlags = 0;
+
+}  // namespace
+
 CComPtr<IYKTexture> LoadTexture(LPCWSTR path) {
   auto texture = NewElement<IYKTexture>();
   if (texture) texture->Load(path);
   return texture;
 }
 
-HRESULT CreateYKElementByXtml(LPCWSTR layout, IYKElement* element, IYKElement* parent,
-                              DWORD flags) {
+HRESULT CreateYKElementByXtml(LPCWSTR layout, IYKElement* element, IYKElement* parent) {
   if (!element) return E_FAIL;
   return Util::YK::RawCreateYKElementByXtml(MakeXtmlPath(layout), &element, parent, GetPluginHost(),
-                                            flags);
+                                            kNoLayoutFlags);
 }
 
-CComPtr<IYKStandardWin> CreateWindowByXtml(LPCWSTR layout, IYKElement* parent) {
+CComPtr<IYKStandardWin> CreateWindowByXtml(LPCWSTR layout) {
   CComPtr<IYKElement> element;
-  Util::YK::RawCreateYKElementByXtml(MakeXtmlPath(layout), element.Put(), parent, GetPluginHost(),
-                                     0);
+  Util::YK::RawCreateYKElementByXtml(MakeXtmlPath(layout), element.Put(), nullptr, GetPluginHost(),
+                                     kNoLayoutFlags);
   return Query<IYKStandardWin>(element);
 }
 

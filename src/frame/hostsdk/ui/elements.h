@@ -29,9 +29,9 @@ CComPtr<Kind> CreateElement(IYKElement* parent) {
 CComPtr<IYKTexture> LoadTexture(LPCWSTR path);
 
 // Builds one of the plug-in's layouts, "File.xml|Element", into an element that exists already.
-HRESULT CreateYKElementByXtml(LPCWSTR layout, IYKElement* element, IYKElement* parent,
-                              DWORD flags = 0);
-CComPtr<IYKStandardWin> CreateWindowByXtml(LPCWSTR layout, IYKElement* parent = nullptr);
+HRESULT CreateYKElementByXtml(LPCWSTR layout, IYKElement* element, IYKElement* parent);
+// A new top-level window.
+CComPtr<IYKStandardWin> CreateWindowByXtml(LPCWSTR layout);
 
 // A descendant by name, if it is of that kind.
 template <class Kind>
