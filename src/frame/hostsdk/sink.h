@@ -13,7 +13,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "atl/dispatch.h"
@@ -105,14 +104,14 @@ class SinkPtr {
   }
   void Clear() { m_sink->Delegates().Clear(); }
 
-  // At the extension point of the sink's interface, unless another is named.
-  bool Register(IZQData* options = nullptr, REFGUID point = __uuidof(Interface)) {
+  // At the extension point of the sink's interface.
+  bool Register(IZQData* options = nullptr) {
     Unregister();
-    if (RegisterSinkWithHost(point, options, Get())) m_point = point;
-    return m_point.has_value();
+    m_registered = RegisterSinkWithHost(__uuidof(Interface), options, Get());
+    return m_registered;
   }
   void Unregister() {
-    if (const auto point = std::exchange(m_point, {})) UnregisterSinkFromHost(*point, Get());
+    if (std::exchange(m_registered, false)) UnregisterSinkFromHost(__uuidof(Interface), Get());
   }
 
   Interface* Get() const { return m_sink; }
@@ -125,5 +124,5 @@ class SinkPtr {
   using CParamComObjectNoLock = ATL::CComObject<SinkClass, ATL::NoModuleLock>;
 
   const CComPtr<SinkClass> m_sink{new CParamComObjectNoLock};
-  std::optional<GUID> m_point;
+  bool m_registered = false;
 };
