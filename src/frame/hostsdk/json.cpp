@@ -1,5 +1,19 @@
 #include "frame/hostsdk/json.h"
 
+namespace {
+
+template <class Number>
+std::optional<Number> NumberInText(const Json::Value& object, std::string_view key,
+                                   BOOL (*parse)(std::wstring_view, Number&)) {
+  const auto text = GetJsonStringMember(object, key);
+  if (!text) return std::nullopt;
+  Number number = 0;
+  parse(*text, number);
+  return number;
+}
+
+}  // namespace
+
 std::optional<Json::Value> ParseJson(std::string_view utf8) {
   try {
     Json::Value root;
@@ -39,9 +53,9 @@ std::optional<CZQStringW> GetJsonStringMember(const Json::Value& object, std::st
 }
 
 std::optional<int32_t> GetJsonIntMember(const Json::Value& object, std::string_view key) {
-  const auto text = GetJsonStringMember(object, key);
-  if (!text) return std::nullopt;
-  int32_t number = 0;
-  Util::Convert::StringToInt(*text, number);
-  return number;
+  return NumberInText(object, key, Util::Convert::StringToInt);
+}
+
+std::optional<int64_t> GetJsonInt64Member(const Json::Value& object, std::string_view key) {
+  return NumberInText(object, key, Util::Convert::StringToInt64);
 }

@@ -27,3 +27,4 @@ int64_t JsonAsInt64(const Json::Value& value);
 // number reads as 0.
 std::optional<CZQStringW> GetJsonStringMember(const Json::Value& object, std::string_view key);
 std::optional<int32_t> GetJsonIntMember(const Json::Value& object, std::string_view key);
+std::optional<int64_t> GetJsonInt64Member(const Json::Value& object, std::string_view key);

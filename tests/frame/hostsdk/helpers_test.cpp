@@ -76,6 +76,7 @@ TEST_F(HelpersTest, JsonIsReadLenientlyAndNeverThrows) {
   EXPECT_EQ(GetJsonIntMember(object, "n"), 42);
   EXPECT_EQ(GetJsonIntMember(object, "raw"), std::nullopt);
   EXPECT_EQ(GetJsonIntMember(object, "big"), 0);
+  EXPECT_EQ(GetJsonInt64Member(object, "big"), 8589934592);
   EXPECT_EQ(GetJsonStringMember(object, "name"), L"文");
   EXPECT_EQ(GetJsonStringMember(ParseJson("[1]").value(), "name"), std::nullopt);
   EXPECT_EQ(JsonAsInt64(JsonMember(object, "name")), 0);
