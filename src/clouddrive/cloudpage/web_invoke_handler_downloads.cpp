@@ -95,7 +95,7 @@ HRESULT WebInvokeHandler::ControlDownload(const PageCall& call,
   return call.AnswerCode((task->downloader.Get()->*operation)(task->handle));
 }
 
-// Deletes the file that the download replaces.
+// A file that the download replaces stays until the download is whole.
 bool WebInvokeHandler::IsSuitableToDownload(WebDownloadTask& task) {
   // AddDownloadTask is going to refuse it and say why, so the old file must stay.
   if (!CanStart(task)) return true;
@@ -104,18 +104,18 @@ bool WebInvokeHandler::IsSuitableToDownload(WebDownloadTask& task) {
   const TargetVerdict verdict =
       IsBeingDownloaded(path)
           ? TargetVerdict::Occupied
-          : PrepareSaveTarget({.path = path,
-                               .size = task.size,
-                               .confirmOverwrite = [&] { return ConfirmOverwrite(task); },
-                               .unknownSpaceIsEnough = true});
+          : CheckSaveTarget({.path = path,
+                             .size = task.size,
+                             .confirmOverwrite = [&] { return ConfirmOverwrite(task); },
+                             .unknownSpaceIsEnough = true});
   if (verdict == TargetVerdict::Occupied) {
     ShowNotice(LoadTextAbout(L"TEXT_FileIsOccupied", task.saveName));
   } else if (verdict == TargetVerdict::NoSpace) {
     ShowNotice(LoadText(L"TEXT_NoFreeSpace"));
   }
-  if (verdict != TargetVerdict::Free && verdict != TargetVerdict::OldFileDeleted) return false;
+  if (verdict != TargetVerdict::Free && verdict != TargetVerdict::Replaceable) return false;
 
-  task.fileExisted = verdict == TargetVerdict::OldFileDeleted ||
+  task.fileExisted = verdict == TargetVerdict::Replaceable ||
                      FS::IsFileExist(path + TempFileExtOf(DownloaderFor(task)));
   return true;
 }

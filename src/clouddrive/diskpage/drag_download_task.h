@@ -18,6 +18,7 @@ struct DragDownloadTask {
   CZQStringW taskId = {};
   CZQStringW fileName = {};  // As the page gave it: not safe in a path.
   CZQStringW savePath = {};
+  bool ownsSavePath = true;  // False while a file of the user's is there, until it is replaced.
   CZQStringW source = {};
   uint64_t size = 0;
   DWORD lastProgressTick = 0;

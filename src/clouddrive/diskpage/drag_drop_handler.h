@@ -61,7 +61,7 @@ class CIEDragDropHandler : public CComObjectRoot, public IUnknown {
   static std::optional<DragDownloadTask> TaskOf(const PageCall& call);
   HRESULT ClickDownload(const PageCall& call);
   HRESULT AbortDownload(const PageCall& call);
-  bool CheckBeforeDownload(const DragDownloadTask& task);
+  bool CheckBeforeDownload(DragDownloadTask& task);
   bool FitsBesideRunningTasks(const DragDownloadTask& task) const;
   bool ConfirmOverwrite(const DragDownloadTask& task) const;
   HRESULT AddTask(DragDownloadTask task);

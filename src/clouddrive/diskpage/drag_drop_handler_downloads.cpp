@@ -48,21 +48,22 @@ HRESULT CIEDragDropHandler::AbortDownload(const PageCall& call) {
   const DragDownloadTask task = *running;  // NOLINT(performance-unnecessary-copy-initialization)
   if (FAILED(m_downloader->CancelTask(task.handle))) return call.Answer(false, E_FAIL);
   RemoveTask(task.handle);
-  FS::DeleteFileW(task.savePath);
+  if (task.ownsSavePath) FS::DeleteFileW(task.savePath);
   return call.Answer(true);
 }
 
-// Says why when it refuses. A file at the target is deleted only if nothing does.
-bool CIEDragDropHandler::CheckBeforeDownload(const DragDownloadTask& task) {
+// Says why when it refuses.
+bool CIEDragDropHandler::CheckBeforeDownload(DragDownloadTask& task) {
   if (!m_downloader || !FitsBesideRunningTasks(task)) return false;
   const TargetVerdict verdict =
-      PrepareSaveTarget({task.savePath, task.size, [&] { return ConfirmOverwrite(task); }});
+      CheckSaveTarget({task.savePath, task.size, [&] { return ConfirmOverwrite(task); }});
   if (verdict == TargetVerdict::Occupied) {
     ShowOccupied(task);
   } else if (verdict == TargetVerdict::NoSpace) {
     ShowBox(LoadText(L"TEXT_NoFreeSpace"), L"Tip_NoFreeSpace");
   }
-  return verdict == TargetVerdict::Free || verdict == TargetVerdict::OldFileDeleted;
+  task.ownsSavePath = verdict == TargetVerdict::Free;
+  return verdict == TargetVerdict::Free || verdict == TargetVerdict::Replaceable;
 }
 
 bool CIEDragDropHandler::FitsBesideRunningTasks(const DragDownloadTask& task) const {
@@ -129,7 +130,7 @@ HRESULT CIEDragDropHandler::OnComplete(DWORD handle, DWORD, LPCWSTR savedPath, D
   RemoveTask(handle);
 
   // Before the page hears of it: it may start the same download again at once.
-  if (!IsP2PSuccess(result)) FS::DeleteFileW(savedPath);
+  if (!IsP2PSuccess(result) && task.ownsSavePath) FS::DeleteFileW(savedPath);
   m_owner->OnComplete(task.taskId, savedPath, result);
   if (!IsP2PSuccess(result)) {
     ShowBox(LoadTextAbout(L"TEXT_DownloadError", task.fileName), L"Tip_DownloadError");

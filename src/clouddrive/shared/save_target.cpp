@@ -1,16 +1,11 @@
 #include "clouddrive/shared/save_target.h"
 
-#include "frame/hostsdk/handles.h"
 #include "frame/hostsdk/host_access.h"
+#include "frame/hostsdk/paths.h"
 #include "host/dialogs.h"
 #include "host/file_system.h"
 
 namespace {
-
-bool IsOpenElsewhere(const CZQStringW& path) {
-  return !UniqueHandle(OrNull(CreateFileW(FS::ConvertToPureFile(path), GENERIC_READ, 0, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
-}
 
 // The room of a file that is replaced counts as free.
 bool HasRoom(const SaveTarget& target) {
@@ -41,14 +36,13 @@ std::optional<CZQStringW> AskSavePath(const CZQStringW& fileName, const CZQStrin
   return dialog.paths.front();
 }
 
-TargetVerdict PrepareSaveTarget(const SaveTarget& target) {
+TargetVerdict CheckSaveTarget(const SaveTarget& target) {
   if (FS::IsDirectoryExist(target.path)) return TargetVerdict::Occupied;
   const bool exists = FS::IsFileExist(target.path);
   if (exists && IsOpenElsewhere(target.path)) return TargetVerdict::Occupied;
   if (exists && !target.confirmOverwrite()) return TargetVerdict::Declined;
   if (!HasRoom(target)) return TargetVerdict::NoSpace;
-  if (!exists) return TargetVerdict::Free;
-  return FS::DeleteFileW(target.path) ? TargetVerdict::OldFileDeleted : TargetVerdict::Occupied;
+  return exists ? TargetVerdict::Replaceable : TargetVerdict::Free;
 }
 
 CZQStringW LoadTextAbout(LPCWSTR key, const CZQStringW& fileName) {

@@ -19,11 +19,11 @@ struct SaveTarget {
   bool unknownSpaceIsEnough = false;
 };
 
-enum class TargetVerdict { Free, OldFileDeleted, Occupied, Declined, NoSpace };
+enum class TargetVerdict { Free, Replaceable, Occupied, Declined, NoSpace };
 
-// Deletes a file that is there, as the last step. So call it last, when nothing else can refuse the
-// download.
-TargetVerdict PrepareSaveTarget(const SaveTarget& target);
+// Asks before a file that is there may be replaced, so call it last, when nothing else can refuse
+// the download. The file stays: the downloader replaces it only with the whole new one.
+TargetVerdict CheckSaveTarget(const SaveTarget& target);
 
 // A resource text with its "FileName" filled in.
 CZQStringW LoadTextAbout(LPCWSTR key, const CZQStringW& fileName);

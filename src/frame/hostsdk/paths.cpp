@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "frame/hostsdk/handles.h"
+
 namespace {
 
 constexpr wchar_t kOSRoot[] = L"OSRoot:";
@@ -31,6 +33,11 @@ bool DeleteFileUnderOSRoot(LPCWSTR path) { return FS::DeleteFileW(MakeOSRootPath
 
 bool RenameFileUnderOSRoot(LPCWSTR from, LPCWSTR to) {
   return FS::RenameFile(MakeOSRootPath(from), MakeOSRootPath(to));
+}
+
+bool IsOpenElsewhere(LPCWSTR path) {
+  return !UniqueHandle(OrNull(CreateFileW(FS::ConvertToPureFile(path), GENERIC_READ, 0, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
 bool IsSamePath(LPCWSTR a, LPCWSTR b) {

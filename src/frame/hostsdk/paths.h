@@ -6,6 +6,8 @@
 CZQStringW MakeOSRootPath(LPCWSTR path);
 bool DeleteFileUnderOSRoot(LPCWSTR path);
 bool RenameFileUnderOSRoot(LPCWSTR from, LPCWSTR to);
+// Whether a program has the file open, so that it can be neither replaced nor deleted.
+bool IsOpenElsewhere(LPCWSTR path);
 
 // Whether two paths name the same place, whatever their root tokens and case.
 bool IsSamePath(LPCWSTR a, LPCWSTR b);

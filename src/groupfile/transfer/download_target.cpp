@@ -46,9 +46,12 @@ std::optional<CZQStringW> FindFreePath(const CZQStringW& folder, const CZQString
   return std::nullopt;
 }
 
-bool PrepareTargetPath(CZQStringW& path) {
+bool PrepareTargetPath(CZQStringW& path, bool forFolder) {
   // A path that will be refused must not cost the user the file that has it.
-  if (FS::IsFileExist(path) && Util::FS::IsPathNameValid(path)) {
+  const bool taken = FS::IsFileExist(path) && Util::FS::IsPathNameValid(path);
+  // No download can replace a file that a program holds open.
+  if (taken && !forFolder && !IsOpenElsewhere(path)) return true;
+  if (taken && forFolder) {
     LogInfo(kTag, L"%s", L"下载文件另存为时删除原来文件");
     if (!FS::DeleteFileW(path)) LogInfo(kTag, L"Save As,but delete file failed");
   }

@@ -11,9 +11,10 @@
 std::optional<CZQStringW> FindFreePath(const CZQStringW& folder, const CZQStringW& name,
                                        const std::function<bool(const CZQStringW&)>& isPending);
 
-// Deletes the file that the user agreed to replace. If it will not go, `path` becomes "name(1)" or
-// the like beside it. False when no usable path comes of it.
-bool PrepareTargetPath(CZQStringW& path);
+// Makes way for a download onto a file that the user agreed to replace. A file download replaces it
+// only once it is whole, so the file stays; a folder takes its place at once. If it cannot go,
+// `path` becomes "name(1)" or the like beside it. False when no usable path comes of it.
+bool PrepareTargetPath(CZQStringW& path, bool forFolder);
 
 // Whether a component of the path is "..".
 bool ClimbsOutOfFolder(std::wstring_view path);

@@ -16,5 +16,6 @@ struct DownloadTask : tagFileTask {
   std::shared_ptr<WorkingFile> m_workingFile;
   std::optional<DWORD> m_transferId;  // While the downloader is at work.
   bool m_bMoving = false;             // The working file is complete and is the logic thread's.
+  bool m_bReplacesFile = false;       // The user agreed to replace the file at the local path.
   Bag m_pTransferInfo;                // What the downloader said at its end.
 };

@@ -46,11 +46,12 @@ class cTaskManager {
   // Sends a file again that the server already knows. Null when it is refused.
   tagFileTask* ContinueUploadTask(const CZQStringW& remotePath, const CZQStringW& localPath,
                                   const CZQStringW& fileName, BusChoice fileType);
-  // A remote path that is already downloading gives that task, unchanged.
+  // A remote path that is already downloading gives that task, unchanged. The file at the local
+  // path is replaced, once the download is whole, only when `replacesFile` says so.
   tagFileTask* AddNewDownLoadTask(DWORD dwUin, const CZQStringW& remotePath,
                                   const CZQStringW& localPath, uint64_t fileSize, DownloadType type,
                                   DWORD folderTaskId, const CZQStringW& folderPath,
-                                  IZQData* extraData);
+                                  IZQData* extraData, bool replacesFile = false);
   tagFileTask* AddDownloadTaskSimple(DWORD dwUin, const CZQStringW& remotePath,
                                      const CZQStringW& localPath, uint64_t fileSize);
   // The answer comes as the event DeleteAnswer.

@@ -94,7 +94,8 @@ void ReportMoved(const tagFileTask& task) {
 tagFileTask* cTaskManager::AddNewDownLoadTask(DWORD dwUin, const CZQStringW& remotePath,
                                               const CZQStringW& localPath, uint64_t fileSize,
                                               DownloadType type, DWORD folderTaskId,
-                                              const CZQStringW& folderPath, IZQData* extraData) {
+                                              const CZQStringW& folderPath, IZQData* extraData,
+                                              bool replacesFile) {
   LogInfo(kLogTag,
           L"AddNewDownLoadTask strRemotePath = [%s] strLocalPath =[%s]  nFileSize = %llu "
           L"dwDownloadTaskType = %lu  dwFolderTaskID= %lu strFolderPath =[%s]",
@@ -110,6 +111,7 @@ tagFileTask* cTaskManager::AddNewDownLoadTask(DWORD dwUin, const CZQStringW& rem
   task->m_nDownloadTaskType = type;
   task->m_strLocalPath = localPath;
   task->m_targetClaim.emplace(localPath);
+  task->m_bReplacesFile = replacesFile;
   task->m_u64FileSize = fileSize;
   task->m_pExtraData = extraData;
   if (task->IsFolder()) {
@@ -265,8 +267,9 @@ HRESULT cTaskManager::OnDownloadComplete(DWORD transferId, TransferResult result
 void cTaskManager::MoveDownloadedFile(DownloadTask& task) {
   task.m_bMoving = true;
   PostToLogicLoop([weak = m_posted.GetOwnerWeakRef(), file = task.m_workingFile,
-                   target = task.m_strLocalPath, taskId = task.m_dwTaskId]() mutable {
-    const auto savedAs = file->MoveTo(target);
+                   target = task.m_strLocalPath, replaces = task.m_bReplacesFile,
+                   taskId = task.m_dwTaskId]() mutable {
+    const auto savedAs = file->MoveTo(target, replaces);
     PostToMainLoop([weak, file = std::move(file), taskId, savedAs] {
       if (savedAs) file->ForgetRecord();
       if (cTaskManager* engine = weak.Get()) engine->OnDownloadTaskEnd(taskId, savedAs);

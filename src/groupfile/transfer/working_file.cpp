@@ -62,6 +62,11 @@ std::optional<CZQStringW> RenameWithoutReplacing(const CZQStringW& from, const C
   return FS::RenameFile(from, to) ? std::optional(to) : std::nullopt;
 }
 
+std::optional<CZQStringW> Rename(const CZQStringW& from, const CZQStringW& target, bool replacing) {
+  if (replacing && FS::RenameFile(from, target)) return target;
+  return RenameWithoutReplacing(from, target);
+}
+
 }  // namespace
 
 bool MayBeFileCreatedAt(const FILETIME& recorded, const tagZQFileStatus& file) {
@@ -112,15 +117,14 @@ void WorkingFile::Discard() const {
   DeleteFileUnderOSRoot(m_path);
 }
 
-std::optional<CZQStringW> WorkingFile::MoveTo(const CZQStringW& target) const {
+std::optional<CZQStringW> WorkingFile::MoveTo(const CZQStringW& target, bool replacing) const {
   const CZQStringW source = MakeOSRootPath(m_path);
-  if (auto place = RenameWithoutReplacing(source, target)) return place;
+  if (auto place = Rename(source, target, replacing)) return place;
 
   // The target is on another volume, or someone has the file open.
   const CZQStringW copy = FindFreeWorkingPath(target);
   const PathClaim claim(copy);
-  auto place =
-      FS::CopyFileW(source, copy, TRUE) ? RenameWithoutReplacing(copy, target) : std::nullopt;
+  auto place = FS::CopyFileW(source, copy, TRUE) ? Rename(copy, target, replacing) : std::nullopt;
   FS::DeleteFileW(place ? source : copy);
   return place;
 }

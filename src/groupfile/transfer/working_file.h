@@ -29,10 +29,10 @@ class WorkingFile {
   // Deletes the file and its record.
   void Discard() const;
 
-  // For any thread. The file appears whole or not at all, and replaces nothing: if the target has
-  // been taken meanwhile, it gets a numbered name. Returns where it is; after a failure nothing,
-  // and the working file is still there.
-  std::optional<CZQStringW> MoveTo(const CZQStringW& target) const;
+  // For any thread. The file appears whole or not at all. It replaces a file at the target only
+  // when `replacing`; else, or if that file will not go, it gets a numbered name. Returns where it
+  // is; after a failure nothing, and the working file is still there.
+  std::optional<CZQStringW> MoveTo(const CZQStringW& target, bool replacing) const;
 
  private:
   const DWORD m_groupUin;

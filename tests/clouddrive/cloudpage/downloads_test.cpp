@@ -111,6 +111,22 @@ TEST_P(CloudDownloadsOnEach, ThePageMayCloseItsWindowInsideAnyNotification) {
   }
 }
 
+TEST_P(CloudDownloadsOnEach, AFileThatTheUserLetsReplaceStaysUntilTheNewOneIsWhole) {
+  WriteBytes(Path(L"old"), "old");
+  The<Dialogs>().AnswerBoxes(IDYES);
+  Download(Serve("/gone", {.status = 404}), L"old", GetParam());
+  ASSERT_TRUE(AwaitTold(kCompleted));
+  Download(ServeHeld(), L"old", GetParam());
+  EXPECT_ANSWER(Invoke(L"AbortDownload", {LastTaskId()}), S_OK, true);
+  The<Loop>().Advance(1000);
+  EXPECT_EQ(ReadBytes(Path(L"old")), "old");
+
+  The<HttpServer>().ReleaseHeld();
+  Download(Serve("/a"), L"old", GetParam());
+  ASSERT_TRUE(AwaitTold(kCompleted, 2));
+  EXPECT_EQ(ReadBytes(Path(L"old")), kContent);
+}
+
 TEST_F(CloudDownloads, FallsBackOnTheBrowsersCookie) {
   const Json::Value url = Serve("/a", {.body = kContent, .cookie = kCookie});
   ASSERT_TRUE(InternetSetCookieA(url.asCString(), nullptr, kCookie));

@@ -108,6 +108,23 @@ TEST_F(DiskPageTest, AnOldFileGoesOnlyWhenTheDownloadIsCertain) {
   EXPECT_EQ(ReadBytes(target), "new bytes");
 }
 
+TEST_F(DiskPageTest, AFileThatTheUserLetsReplaceStaysUntilTheNewOneIsWhole) {
+  const auto target = WriteBytes(Path(L"old.txt"), "old");
+  The<Dialogs>().AnswerBoxes(IDYES);
+  The<HttpServer>().Serve("/files/cut", {.body = "new bytes", .cutAt = 3});
+  ASSERT_TRUE(Click("cut", target));
+  Finish();
+  ASSERT_TRUE(Click("slow", target));
+  const auto id =
+      Util::Convert::Utf8FromWS(m_page->CallsOf(L"_kz_on_add_task").back().arguments[0]);
+  EXPECT_TRUE(m_page->Invoke(L"AbortDownload", {id}).value.asBool());
+  EXPECT_EQ(ReadBytes(target), "old");
+
+  EXPECT_TRUE(Click("a", target));
+  Finish();
+  EXPECT_EQ(ReadBytes(target), "new bytes");
+}
+
 TEST_F(DiskPageTest, AYesThatComesAfterAnotherDownloadTookTheTargetStartsNothing) {
   const auto target = WriteBytes(Path(L"old.txt"), "old");
   The<Dialogs>().onBox = [&](const Box&) {

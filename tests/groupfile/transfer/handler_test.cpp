@@ -118,6 +118,22 @@ TEST_F(HandlerTest, AFileIsReplacedOnlyWithConsentAndOnlyByADownloadThatStarts) 
   EXPECT_EQ(ReadBytes(mine), "new");
 }
 
+TEST_F(HandlerTest, AFileThatTheUserLetsReplaceStaysUntilTheNewOneIsWhole) {
+  const auto mine = WriteBytes(Path(L"in/mine.txt"), "mine");
+  const SharedFile file = Share(L"a.txt");
+  The<Dialogs>().AnswerBoxes(IDOK);
+  The<Faults>().Fail("download.write", 1);
+  SaveAs(file, L"mine.txt");
+  Settle();
+  EXPECT_EQ(The<TaskEvents>().OfType(GroupShareEventType::TaskAbort).size(), 1u);
+  EXPECT_EQ(ReadBytes(mine), "mine");
+
+  SaveAs(file, L"mine.txt");
+  Settle();
+  EXPECT_EQ(ReadBytes(mine), "new");
+  EXPECT_THAT(Received(), ElementsAre(L"mine.txt"));
+}
+
 TEST_F(HandlerTest, AChatThatClosesUnderTheQuestionCostsNoFile) {
   const auto mine = WriteBytes(Path(L"in/mine.txt"), "mine");
   The<Dialogs>().onBox = [](const Box&) {
