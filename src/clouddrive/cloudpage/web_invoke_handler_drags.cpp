@@ -90,7 +90,9 @@ HRESULT WebInvokeHandler::DownloadInto(const CZQStringW& folder, const DragReque
   for (WebDownloadTask task : drag.pack ? std::vector{*drag.pack} : drag.tasks) {
     task.SaveAs(folder + task.saveName);
     if (!IsSuitableToDownload(task)) return E_FAIL;
-    AddDownloadTask(task, false);
+    // Told as a refused click is, or the page would never hear of it.
+    const HRESULT code = AddDownloadTask(task, false);
+    if (code != S_OK) ReportRefusal(task.urlFileName, code);
   }
   return S_OK;
 }

@@ -65,6 +65,7 @@ class CIEDragDropHandler : public CComObjectRoot, public IUnknown {
   bool FitsBesideRunningTasks(const DragDownloadTask& task) const;
   bool ConfirmOverwrite(const DragDownloadTask& task) const;
   HRESULT AddTask(DragDownloadTask task);
+  void AddDroppedTask(const DragDownloadTask& task);
   DragDownloadTask* FindRunning(DWORD handle);
   void RemoveTask(DWORD handle);
   HRESULT OnConnecting(DWORD handle);

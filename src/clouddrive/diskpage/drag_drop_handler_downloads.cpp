@@ -22,6 +22,10 @@ void ShowOccupied(const DragDownloadTask& task) {
   ShowBox(LoadTextAbout(L"TEXT_FileIsOccupied", task.fileName), L"Tip_FileIsOccupied");
 }
 
+void ShowDownloadError(const DragDownloadTask& task) {
+  ShowBox(LoadTextAbout(L"TEXT_DownloadError", task.fileName), L"Tip_DownloadError");
+}
+
 }  // namespace
 
 std::optional<DragDownloadTask> CIEDragDropHandler::TaskOf(const PageCall& call) {
@@ -93,6 +97,14 @@ HRESULT CIEDragDropHandler::AddTask(DragDownloadTask task) {
   return m_owner->OnAddTask(task.taskId, task.fileName, task.size);
 }
 
+// The drag has ended, so only a box can tell of a download that does not start.
+void CIEDragDropHandler::AddDroppedTask(const DragDownloadTask& task) {
+  if (SUCCEEDED(AddTask(task))) return;
+  const bool started = std::ranges::find(m_runningTasks, task.taskId, &DragDownloadTask::taskId) !=
+                       m_runningTasks.end();
+  if (!started) ShowDownloadError(task);
+}
+
 DragDownloadTask* CIEDragDropHandler::FindRunning(DWORD handle) {
   const auto task = std::ranges::find(m_runningTasks, handle, &DragDownloadTask::handle);
   return task == m_runningTasks.end() ? nullptr : &*task;
@@ -132,9 +144,7 @@ HRESULT CIEDragDropHandler::OnComplete(DWORD handle, DWORD, LPCWSTR savedPath, D
   // Before the page hears of it: it may start the same download again at once.
   if (!IsP2PSuccess(result) && task.ownsSavePath) FS::DeleteFileW(savedPath);
   m_owner->OnComplete(task.taskId, savedPath, result);
-  if (!IsP2PSuccess(result)) {
-    ShowBox(LoadTextAbout(L"TEXT_DownloadError", task.fileName), L"Tip_DownloadError");
-  }
+  if (!IsP2PSuccess(result)) ShowDownloadError(task);
   if (handled) *handled = TRUE;
   return S_OK;
 }

@@ -72,7 +72,7 @@ HRESULT CIEDragDropHandler::OnAddTargetPath(const CZQStringW& key, const CZQStri
       RefreshShellViews();
       return E_FAIL;
     }
-    AddTask(task);
+    AddDroppedTask(task);
   }
   return S_OK;
 }

@@ -236,6 +236,17 @@ TEST_F(CloudDrags, EndsWithTheRealFileInTheDropFolder) {
   EXPECT_EQ(Told(kAdded)[0][6], L"0") << "not started by a click";
 }
 
+TEST_F(CloudDrags, TellsThePageOfADropWhoseDownloadCannotStart) {
+  DropDragsInto(Path());
+  The<Faults>().Fail("sdk.addTask", 1);
+  EXPECT_ANSWER(Invoke(L"DragDownload", {Serve("/a"), "10", "a.txt", ""}), S_OK, true);
+  EXPECT_THAT(Told(kAdded), IsEmpty());
+  ASSERT_THAT(Told(kCompleted), SizeIs(1));
+  EXPECT_EQ(Told(kCompleted)[0][1], L"a.txt");
+  EXPECT_NE(Told(kCompleted)[0][2], L"0");
+  EXPECT_THAT(FilesUnder(Path()), IsEmpty());
+}
+
 TEST_F(CloudDrags, NoNameLeadsOutOfTheDropFolder) {
   DropDragsInto(Path(L"drop"));
   Invoke(L"DragMultiFileDownload", Request({"..\\a.exe", "C:/b:stream", ".."}));

@@ -75,6 +75,14 @@ TEST_F(DiskPageTest, ADragEndsWithTheRealFilesInTheFolderWhateverTheirNames) {
   EXPECT_THAT(FilesUnder(PlainPath(L"GlobalDataMisc:")), IsEmpty());
 }
 
+TEST_F(DiskPageTest, ADropWhoseDownloadCannotStartIsToldInABox) {
+  DropDragsInto(Path(L"desk"));
+  The<Faults>().Fail("p2p.create", 1);
+  EXPECT_TRUE(m_page->Invoke(L"DragDownload", {m_site, "9", "one.txt"}).value.asBool());
+  EXPECT_EQ(The<Dialogs>().boxes.back().text, L"one.txt could not be downloaded.");
+  EXPECT_THAT(FilesUnder(Path()), IsEmpty());
+}
+
 TEST_F(DiskPageTest, ACancelledDragIsTrueAndLeavesNothing) {
   EXPECT_TRUE(m_page->Invoke(L"DragDownload", {m_site, "9", "one.txt"}).value.asBool());
   EXPECT_TRUE(The<P2PDownloader>().IsIdle());
