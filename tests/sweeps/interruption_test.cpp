@@ -1,7 +1,10 @@
 // Each kind of transfer is run again and again, and disturbed at a later point each time.
+#include <random>
+
 #include "devhost/app/cloud_page.h"
 #include "devhost/app/disk_page.h"
 #include "devhost/app/doc_sending.h"
+#include "devhost/app/explorer.h"
 #include "devhost/app/transfers.h"
 #include "devhost/libs/file_system.h"
 #include "devhost/services/chat_sessions.h"
@@ -26,8 +29,16 @@ constexpr uint64_t kLateAnswerMs = 5000;
 constexpr LPCWSTR kEarlierFiles[] = {L"plan.docx", L"plan.tmp", L"Minutes\\plan.docx",
                                      L"Minutes\\plan.tmp"};
 constexpr char kEarlierBytes[] = "the user's own";
+// The one that a download may be saved onto, once the user has agreed to replace it.
+constexpr LPCWSTR kReplaceable = kEarlierFiles[0];
 
 enum class Told { Nothing, Success, Failure };
+
+// A box that asks is no answer yet; one that only tells is.
+bool IsToldInABox() {
+  return std::ranges::any_of(The<Dialogs>().boxes,
+                             [](const Box& box) { return (box.type & MB_TYPEMASK) == MB_OK; });
+}
 
 // One transfer, in a folder of its own, as the user starts it and sees it end.
 class Scenario {
@@ -65,20 +76,26 @@ class Scenario {
     });
   }
 
+  // A file that the user agreed to replace holds either the earlier bytes or the whole new file.
   void ExpectNoHarm() const {
     for (const LPCWSTR name : kEarlierFiles) {
-      EXPECT_EQ(ReadBytes(UserFolder() / name), kEarlierBytes) << fs::path(name);
+      const fs::path path = UserFolder() / name;
+      if (path == m_replaceable) {
+        EXPECT_TRUE(exists(path)) << path << " is gone";
+      } else {
+        EXPECT_EQ(ReadBytes(path), kEarlierBytes) << fs::path(name);
+      }
     }
     for (const auto& [path, bytes] : m_originals) EXPECT_TRUE(ReadBytes(path) == bytes) << path;
     for (const fs::path& file : NewFiles()) {
-      const bool whole = std::ranges::count(std::views::values(m_originals), ReadBytes(file)) > 0;
-      EXPECT_TRUE(whole || file.extension() != L".docx") << file << " only looks finished";
+      EXPECT_TRUE(IsWhole(file) || file.extension() != L".docx") << file << " only looks finished";
     }
   }
 
  protected:
   fs::path UserFolder() const { return m_folder / L"user"; }
   fs::path Original() const { return m_originals.front().first; }
+  void AgreeToReplace(LPCWSTR name) { m_replaceable = UserFolder() / name; }
 
   // The bytes differ from run to run, or the server would know them already.
   fs::path AddOriginal(LPCWSTR name) {
@@ -88,11 +105,18 @@ class Scenario {
   }
 
  private:
+  bool IsWhole(const fs::path& file) const {
+    return std::ranges::count(std::views::values(m_originals), ReadBytes(file)) > 0;
+  }
+
+  // With the replaceable file once it no longer holds the earlier bytes.
   std::vector<fs::path> NewFiles() const {
     std::vector<fs::path> files;
     for (const CZQStringW& name : FilesUnder(UserFolder())) {
-      if (std::ranges::count(kEarlierFiles, name.View()) == 0) {
-        files.push_back(UserFolder() / name.View());
+      const fs::path path = UserFolder() / name.View();
+      if (std::ranges::count(kEarlierFiles, name.View()) == 0 ||
+          (path == m_replaceable && ReadBytes(path) != kEarlierBytes)) {
+        files.push_back(path);
       }
     }
     return files;
@@ -100,6 +124,7 @@ class Scenario {
 
   const fs::path m_folder;
   std::vector<std::pair<fs::path, std::string>> m_originals;
+  fs::path m_replaceable;
 };
 
 class GroupTransfer : public Scenario {
@@ -120,7 +145,7 @@ class GroupTransfer : public Scenario {
   // The first task is the one that was asked for. A folder ends with a list of what it lacks.
   Told UserIsTold() const override {
     const auto tasks = The<TaskEvents>().OfType(GroupShareEventType::NewTask);
-    const bool refused = !The<Dialogs>().boxes.empty() || !The<GroupShare>().abortedUploads.empty();
+    const bool refused = IsToldInABox() || !The<GroupShare>().abortedUploads.empty();
     if (tasks.empty()) return refused ? Told::Failure : Told::Nothing;
     for (const TaskEvent& event : The<TaskEvents>().history) {
       if (!event.IsEnd() || event.TaskId() != tasks.front().GetDWord("taskId")) continue;
@@ -160,15 +185,92 @@ class Upload : public GroupTransfer {
 
 class Download : public GroupTransfer {
  public:
-  using GroupTransfer::GroupTransfer;
+  explicit Download(const fs::path& folder, SharedFile shared = {})
+      : GroupTransfer(folder), m_file(The<GroupSpace>().Share(Original(), shared).value()) {}
 
   void Start() override { RequestDownload(m_file); }
   Told UserIsTold() const override {
     return ToldByCardOrEvents(L"GroupFileShareDown_DownloadSucess");
   }
 
+ protected:
+  const SharedFile m_file;
+};
+
+// From the file's control, by "Save as" onto a file of the user's, which the user agrees to
+// replace.
+class SaveOntoEarlier : public Download {
+ public:
+  explicit SaveOntoEarlier(const fs::path& folder) : Download(folder) {
+    AgreeToReplace(kReplaceable);
+  }
+
+  void Open() override {
+    Download::Open();
+    The<Dialogs>().ChooseFiles({UserFolder() / kReplaceable});
+    The<Dialogs>().AnswerBoxes(IDOK);
+  }
+  // A card that shows a failure offers the received-files folder only, so then the file list does.
+  void Start() override {
+    if (!CardOf(m_file).Click(L"GroupFileShareDown_DownloadSaveAs")) {
+      RequestDownload(m_file, false);
+    }
+  }
+};
+
+// The user drags the file out of its control into a folder of theirs, and tries so at every step
+// of the download.
+class ControlDrag : public Download {
+ public:
+  explicit ControlDrag(const fs::path& folder) : Download(folder, {.name = L"notes.docx"}) {}
+
+  void Open() override {
+    Download::Open();
+    DropDragsInto(DropFolder());
+    m_dropped.reset();
+  }
+  bool RunUntil(const std::function<bool()>& done) const override {
+    return Download::RunUntil([&] {
+      if (!m_dropped) TryToDrag();
+      return done();
+    });
+  }
+  Told UserIsTold() const override {
+    if (!m_dropped) return Told::Nothing;
+    return *m_dropped ? Told::Success : Told::Failure;
+  }
+  bool HasArrived() const override {
+    return std::ranges::any_of(FilesUnder(DropFolder()), [this](const CZQStringW& name) {
+      return HaveSameBytes(DropFolder() / name.View(), Original());
+    });
+  }
+
  private:
-  const SharedFile m_file = The<GroupSpace>().Share(Original()).value();
+  // It holds earlier files of the user's too.
+  fs::path DropFolder() const { return UserFolder() / L"Minutes"; }
+
+  // A refusal is the last word only once the download has ended.
+  void TryToDrag() const {
+    const bool dropped = Drag();
+    if (dropped || Download::UserIsTold() != Told::Nothing) m_dropped = dropped;
+  }
+
+  // The host drags what the control supplies, if anything.
+  bool Drag() const {
+    const Message* message = The<Messages>().Find(m_file);
+    Element* area =
+        message && message->Control() ? message->Control()->Find(L"file_info_area") : nullptr;
+    if (!area) return false;
+    YKDragBeginMessage drag{{{YKMessageId::DragBegin}}};
+    area->Send(drag);
+    const auto data = CComPtr<IDataObject>::Adopt(drag.dataObject);
+    const auto source = CComPtr<IDropSource>::Adopt(drag.dropSource);
+    DWORD effect = DROPEFFECT_NONE;
+    return drag.supplied &&
+           The<Dialogs>().Drag(data, source, DROPEFFECT_COPY, &effect) == DRAGDROP_S_DROP;
+  }
+
+  mutable std::optional<bool> m_dropped;
 };
 
 class FolderDownload : public GroupTransfer {
@@ -185,27 +287,42 @@ class FolderDownload : public GroupTransfer {
   static constexpr wchar_t kFolderId[] = L"/minutes";
 };
 
-// What differs between the two pages.
+// What differs between the two pages, and between a click and a drag.
 struct PageKind {
   WebControl& (*open)();
   LPCWSTR onComplete;
   std::vector<Json::Value> moreArguments = {};
+  bool drags = false;
 };
 
+// A clicked file goes where the user chooses. A dragged one is dropped into the user's folder, and
+// takes the name that the page gives it.
 class PageDownload : public Scenario {
  public:
-  PageDownload(const fs::path& folder, PageKind kind) : Scenario(folder), m_kind(std::move(kind)) {}
+  PageDownload(const fs::path& folder, PageKind kind, LPCWSTR target = L"saved.docx")
+      : Scenario(folder), m_kind(std::move(kind)), m_target(target) {
+    if (m_target == kReplaceable) AgreeToReplace(target);
+  }
 
   void Open() override {
     m_page = &m_kind.open();
     m_page->calls.clear();
-    The<Dialogs>().ChooseFiles({UserFolder() / L"saved.docx"});
+    The<Dialogs>().boxes.clear();
+    The<Dialogs>().ChooseFiles({UserFolder() / m_target});
+    DropDragsInto(UserFolder());
+    if (m_target == kReplaceable) The<Dialogs>().AnswerBoxes(IDYES);
   }
+  // A dropped file's bytes come after the drag's loop has ended, as they would over a real line.
   void Start() override {
-    const CZQStringW url = The<HttpServer>().Serve("/files/", {.file = Original()});
-    std::vector<Json::Value> arguments = {ScriptText(url), std::to_string(kSize), "plan.docx"};
+    const CZQStringW url = The<HttpServer>().Serve(
+        "/files/",
+        {.file = Original(), .holdAt = m_kind.drags ? std::optional(kSize / 2) : std::nullopt});
+    const LPCWSTR name = m_kind.drags ? m_target.c_str() : L"plan.docx";
+    std::vector<Json::Value> arguments = {ScriptText(url), std::to_string(kSize), ScriptText(name)};
     std::ranges::copy(m_kind.moreArguments, std::back_inserter(arguments));
-    m_refused = m_page->Invoke(L"ClickDownload", arguments).value != true;
+    const LPCWSTR function = m_kind.drags ? L"DragDownload" : L"ClickDownload";
+    m_refused = m_page->Invoke(function, arguments).value != true;
+    The<HttpServer>().ReleaseHeld();
   }
   void Close() override { EXPECT_TRUE(Desktop::RequestClose(m_page->Root())); }
 
@@ -217,12 +334,13 @@ class PageDownload : public Scenario {
 
   Told UserIsTold() const override {
     const auto ends = m_page->CallsOf(m_kind.onComplete);
-    if (ends.empty()) return m_refused ? Told::Failure : Told::Nothing;
+    if (ends.empty()) return m_refused || IsToldInABox() ? Told::Failure : Told::Nothing;
     return ends.back().arguments.at(2) == L"0" ? Told::Success : Told::Failure;
   }
 
  private:
   const PageKind m_kind;
+  const std::wstring m_target;
   CComPtr<WebControl> m_page;  // Outlasts its window.
   bool m_refused = false;
 };
@@ -270,13 +388,25 @@ std::vector<Row> Rows() {
   const auto cloudPage = [](bool forceHttp) {
     return PageKind{OpenCloudPage, L"PXCLIENT_OnDownloadTaskCompleted", {"icon", "", forceHttp}};
   };
+  const PageKind diskPage = {OpenDiskPage, L"_kz_on_complete"};
+  const PageKind cloudDrag = {OpenCloudPage, L"PXCLIENT_OnDownloadTaskCompleted", {""}, true};
+  const PageKind diskDrag = {OpenDiskPage, L"_kz_on_complete", {}, true};
   std::vector<Row> rows;
   AddRows<Upload>(rows, "Upload", 4);
   AddRows<Download>(rows, "Download", 4);
+  AddRows<SaveOntoEarlier>(rows, "SaveOntoEarlier", 4);
+  AddRows<ControlDrag>(rows, "ControlDrag", 4);
   AddRows<FolderDownload>(rows, "FolderDownload", 10);
   AddRows<PageDownload>(rows, "CloudPage", 2, cloudPage(false));
   AddRows<PageDownload>(rows, "CloudPageOverHttp", 2, cloudPage(true));
-  AddRows<PageDownload>(rows, "DiskPage", 2, PageKind{OpenDiskPage, L"_kz_on_complete"});
+  AddRows<PageDownload>(rows, "DiskPage", 2, diskPage);
+  AddRows<PageDownload>(rows, "CloudPageOntoEarlier", 2, cloudPage(false), kReplaceable);
+  AddRows<PageDownload>(rows, "CloudPageOverHttpOntoEarlier", 2, cloudPage(true), kReplaceable);
+  AddRows<PageDownload>(rows, "DiskPageOntoEarlier", 2, diskPage, kReplaceable);
+  AddRows<PageDownload>(rows, "CloudDrag", 2, cloudDrag);
+  AddRows<PageDownload>(rows, "CloudDragOntoEarlier", 2, cloudDrag, kReplaceable);
+  AddRows<PageDownload>(rows, "DiskDrag", 2, diskDrag);
+  AddRows<PageDownload>(rows, "DiskDragOntoEarlier", 2, diskDrag, kReplaceable);
   AddRows<DocumentMessage>(rows, "DocumentMessage", 2);
   return rows;
 }
@@ -308,6 +438,23 @@ class InterruptionTest : public PluginTest, public testing::WithParamInterface<R
   static void AwaitEnd(const Scenario& scenario) {
     EXPECT_TRUE(scenario.RunUntil([&] { return scenario.IsOver(); }))
         << "it never ends after " << The<Faults>().Hit().value_or("no failure");
+  }
+
+  // Fails the call after `skipped` others, and waits for the end.
+  static void StartFailing(Scenario& scenario, size_t skipped) {
+    The<Faults>().FailAfter(skipped);
+    scenario.Start();
+    AwaitEnd(scenario);
+    EXPECT_TRUE(TellsTheTruth(scenario));
+    The<Loop>().Advance(kLateAnswerMs);  // Calls go on after the end.
+  }
+
+  // What the first attempt left must not spoil the next, even one that fails in its turn.
+  static void TryAgainFailing(Scenario& scenario, size_t skipped) {
+    SCOPED_TRACE("the second attempt fails after " + std::to_string(skipped) + " calls");
+    ExpectSoundEnd(scenario);
+    scenario.Open();
+    StartFailing(scenario, skipped);
   }
 
  private:
@@ -356,12 +503,21 @@ INSTANTIATE_TEST_SUITE_P(Each, InterruptionTest, testing::ValuesIn(Rows()),
 
 TEST_P(InterruptionTest, AnyHostCallMayFail) {
   Sweep([](Scenario& scenario, size_t call) {
-    The<Faults>().FailAfter(call);
-    scenario.Start();
-    AwaitEnd(scenario);
-    EXPECT_TRUE(TellsTheTruth(scenario));
-    The<Loop>().Advance(kLateAnswerMs);  // Calls go on after the end.
+    StartFailing(scenario, call);
     return The<Faults>().Hit().has_value();
+  });
+}
+
+// The user tries again after a failure, and another call fails then. One second failure is drawn
+// for each first one, before, at or after its place, from a seed that is that place: the trace
+// names both, and the sweep stays as long as the others.
+TEST_P(InterruptionTest, TheNextAttemptMayFailToo) {
+  Sweep([](Scenario& scenario, size_t call) {
+    StartFailing(scenario, call);
+    if (!The<Faults>().Hit()) return false;
+    std::minstd_rand choice(static_cast<uint32_t>(call) + 1);
+    if (!scenario.HasArrived()) TryAgainFailing(scenario, choice() % (2 * call + 2));
+    return true;
   });
 }
 
