@@ -33,6 +33,8 @@ class CComObjectRoot {
   // A reference that keeps the object alive. Null in its constructor and once it is being
   // destroyed, when there is nothing to keep.
   CComPtr<IUnknown> KeepAlive() { return m_references > 0 ? GetUnknown() : nullptr; }
+  // From the last Release on: through FinalRelease and the destructors.
+  bool IsBeingDestroyed() const { return m_references < 0; }
 
  protected:
   CComObjectRoot() = default;
@@ -68,6 +70,16 @@ CComPtr<IUnknown> KeepAlive(Owner* owner) {
     return owner->KeepAlive();
   } else {
     return nullptr;
+  }
+}
+
+// Whether the owner of a callback has begun to end. A plain object cannot tell.
+template <class Owner>
+bool IsBeingDestroyed(const Owner* owner) {
+  if constexpr (std::is_base_of_v<CComObjectRoot, Owner>) {
+    return owner->IsBeingDestroyed();
+  } else {
+    return false;
   }
 }
 

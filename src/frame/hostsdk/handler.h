@@ -27,10 +27,12 @@ HRESULT CallHandler(const Handler& handler, Args&&... args) {
 }
 
 // A member function as a handler. An owner that is a COM object is held over each call, so it
-// survives whatever happens while the handler shows a box.
+// survives whatever happens while the handler shows a box. Once its last reference is gone it
+// handles nothing more, not even a call that its own destructor sets off.
 template <class Owner, class Method>
 auto BindHandler(Owner* owner, Method method) {
-  return [owner, method](auto&&... args) {
+  return [owner, method](auto&&... args) -> HRESULT {
+    if (ATL::IsBeingDestroyed(owner)) return E_NOTIMPL;
     const auto hold = ATL::KeepAlive(owner);
     return CallHandler(method, owner, args...);
   };

@@ -61,6 +61,25 @@ TEST_F(CallbackTest, ASinkAnswersByItsStateOfLife) {
   EXPECT_EQ(ATL::ModuleLock::Count(), 0);
 }
 
+// Its destructor body makes a call that reaches back into its own sink, as a host call can.
+struct SelfCallingOwner : Owner {
+  SelfCallingOwner(Calls& log, HRESULT& result) : Owner(log), answer(result) {}
+  ~SelfCallingOwner() override { answer = sink.Get()->OnTimeOut(nullptr); }
+
+  HRESULT& answer;
+};
+
+TEST_F(CallbackTest, AnOwnerThatHasBegunToEndHandlesNothing) {
+  HRESULT answer = S_OK;
+  auto owner = Make<SelfCallingOwner>(m_calls, answer);
+  owner->sink.Bind<&IZQNetSendSink::OnTimeOut>(owner.Get(), &Owner::OnTick);
+  EXPECT_HR(owner->sink.Get()->OnTimeOut(nullptr), S_OK);
+
+  owner.Reset();
+  EXPECT_HR(answer, E_NOTIMPL);
+  EXPECT_THAT(m_calls, ElementsAre("tick", "gone"));
+}
+
 TEST_F(CallbackTest, AnOwnerOutlivesTheHandlerThatDropsItsLastReference) {
   Owner* owner = Make<Owner>(m_calls).Detach();
   owner->self = CComPtr<Owner>::Adopt(owner);
