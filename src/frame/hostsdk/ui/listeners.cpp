@@ -41,7 +41,9 @@ void CYKEventListenerHelper::OnElementDestroy(IYKElement* element) {
 
 void CYKEventListenerHelper::StopListening(IYKElement* element) {
   element->RemoveDestroyListener(m_destroySink);
-  Query<IYKEventSupporter>(element)->RemoveEventListener(m_eventSink);
+  if (const auto supporter = Query<IYKEventSupporter>(element)) {
+    supporter->RemoveEventListener(m_eventSink);
+  }
 }
 
 CYKMessageListenerHelper::CYKMessageListenerHelper() {
@@ -63,7 +65,9 @@ HRESULT CYKMessageListenerHelper::Listen(IYKElement* element) {
 void CYKMessageListenerHelper::RemoveAll() {
   const auto elements = std::exchange(m_elements, {});
   for (const auto& element : elements) {
-    Query<IYKMessageSupporter>(element)->RemoveMessageListener(m_messageSink);
+    if (const auto supporter = Query<IYKMessageSupporter>(element)) {
+      supporter->RemoveMessageListener(m_messageSink);
+    }
     element->RemoveDestroyListener(m_destroySink);
   }
   m_handlers.clear();
