@@ -112,6 +112,19 @@ STDMETHODIMP_(BOOL) Dialogs::Open(LPCWSTR file, LPCWSTR parameters) {
   return TRUE;
 }
 
+STDMETHODIMP_(ULONG) Dialogs::ChangeNotifyRegister(HWND window, int sources, LONG events,
+                                                   UINT message, int count,
+                                                   const SHChangeNotifyEntry* entries) {
+  if (brokenNotifyId) return *brokenNotifyId;
+  return Fails("shell.notify")
+             ? 0
+             : SHChangeNotifyRegister(window, sources, events, message, count, entries);
+}
+
+STDMETHODIMP_(BOOL) Dialogs::ChangeNotifyDeregister(ULONG id) {
+  return id == brokenNotifyId || SHChangeNotifyDeregister(id);
+}
+
 std::vector<CZQStringW> DroppedFiles(IDataObject* data) {
   FORMATETC format = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
   STGMEDIUM medium = {};

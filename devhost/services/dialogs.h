@@ -39,6 +39,9 @@ class HOST_API Dialogs : public Service<IZQShell> {
   std::vector<FileQuestion> fileQuestions;
   // What the shell was asked to open, with the parameters. Nothing is started.
   std::vector<std::pair<CZQStringW, CZQStringW>> opened;
+  // Set: the shell has gone wrong, and answers each registration for its notifications with this
+  // id, watching nothing.
+  std::optional<ULONG> brokenNotifyId;
 
   int Ask(const Box& box);
   std::vector<CZQStringW> Ask(const FileQuestion& question);
@@ -49,6 +52,9 @@ class HOST_API Dialogs : public Service<IZQShell> {
   STDMETHODIMP_(BOOL) AskSaveFileName(OPENFILENAMEW* dialog) override;
   STDMETHODIMP Drag(IDataObject* data, IDropSource*, DWORD allowed, DWORD* effect) override;
   STDMETHODIMP_(BOOL) Open(LPCWSTR file, LPCWSTR parameters) override;
+  STDMETHODIMP_(ULONG) ChangeNotifyRegister(HWND window, int sources, LONG events, UINT message,
+                                            int count, const SHChangeNotifyEntry* entries) override;
+  STDMETHODIMP_(BOOL) ChangeNotifyDeregister(ULONG id) override;
 };
 
 // The paths of a data object's CF_HDROP.

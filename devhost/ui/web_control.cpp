@@ -8,30 +8,41 @@ namespace {
 // The caller clears it.
 VARIANT ToVariant(const Json::Value& value);
 
-// Has the properties "length", "0", "1" and so on.
-class ScriptArray : public CComObjectRoot, public IDispatchImpl<IDispatch> {
+// An array has the properties "length", "0", "1" and so on; an object has its members, so that it
+// may claim any length.
+class ScriptObject : public CComObjectRoot, public IDispatchImpl<IDispatch> {
  public:
   COM_MAP(IDispatch);
 
-  explicit ScriptArray(Json::Value elements) : m_elements(std::move(elements)) {}
+  explicit ScriptObject(const Json::Value& value) {
+    if (value.isArray()) {
+      m_properties.emplace_back(L"length", value.size());
+      for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
+        m_properties.emplace_back(std::to_wstring(i), value[i]);
+      }
+    } else {
+      for (const std::string& name : value.getMemberNames()) {
+        m_properties.emplace_back(Util::Convert::Utf8ToWS(name).View(), value[name]);
+      }
+    }
+  }
 
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* id) override {
-    if (CZQStringW(*names) == L"length") return Give(id, kLength);
-    int32_t index = 0;
-    const bool known = Util::Convert::StringToInt(*names, index) && m_elements.isValidIndex(index);
-    return known ? Give(id, index) : DISP_E_UNKNOWNNAME;
+    const auto found = std::ranges::find(m_properties, std::wstring_view(*names),
+                                         &std::pair<std::wstring, Json::Value>::first);
+    if (found == m_properties.end()) return DISP_E_UNKNOWNNAME;
+    return Give(id, static_cast<DISPID>(found - m_properties.begin()));
   }
   STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
                       UINT*) override {
-    if (flags != DISPATCH_PROPERTYGET) return DISP_E_MEMBERNOTFOUND;
-    return Give(result,
-                ToVariant(id == kLength ? Json::Value(m_elements.size()) : m_elements[int{id}]));
+    if (flags != DISPATCH_PROPERTYGET || id < 0 || id >= std::ssize(m_properties)) {
+      return DISP_E_MEMBERNOTFOUND;
+    }
+    return Give(result, ToVariant(m_properties[id].second));
   }
 
  private:
-  static constexpr DISPID kLength = INT_MAX;
-
-  const Json::Value m_elements;
+  std::vector<std::pair<std::wstring, Json::Value>> m_properties;
 };
 
 // A number gets the narrowest type that holds it.
@@ -46,8 +57,7 @@ VARIANT ToVariant(const Json::Value& value) {
   } else if (value.isString()) {
     as(VT_BSTR).bstrVal = Util::Convert::Utf8ToWS(value.asString()).AllocSysString();
   } else if (value.isArray() || value.isObject()) {
-    as(VT_DISPATCH).pdispVal =
-        Make<ScriptArray>(value.isArray() ? value : Json::Value(Json::arrayValue)).Detach();
+    as(VT_DISPATCH).pdispVal = Make<ScriptObject>(value).Detach();
   } else if (value.isNumeric() && (value.type() == Json::realValue || !value.isInt64())) {
     as(VT_R8).dblVal = value.asDouble();
   } else if (value.isInt()) {

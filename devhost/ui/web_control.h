@@ -31,7 +31,8 @@ class HOST_API WebControl : public FrameImpl<IYKWebControl> {
 
   const CZQStringW& Url() const { return m_url; }
 
-  // The page calls a function of the plug-in. A JSON array among the arguments is a script array.
+  // The page calls a function of the plug-in. A JSON array or object among the arguments is a
+  // script object.
   InvokeResult Invoke(const CZQStringW& function, const std::vector<Json::Value>& arguments = {});
 
   // The page's script: the function's value, or nothing for a call that fails. Without it every

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <vector>
 
@@ -56,5 +57,9 @@ struct IZQShell : IUnknown {
   STDMETHOD_(BOOL, AskSaveFileName)(OPENFILENAMEW* dialog) PURE;
   STDMETHOD(Drag)(IDataObject* data, IDropSource* source, DWORD allowed, DWORD* effect) PURE;
   STDMETHOD_(BOOL, Open)(LPCWSTR file, LPCWSTR parameters) PURE;
+  STDMETHOD_(ULONG, ChangeNotifyRegister)
+  (HWND window, int sources, LONG events, UINT message, int count,
+   const SHChangeNotifyEntry* entries) PURE;
+  STDMETHOD_(BOOL, ChangeNotifyDeregister)(ULONG id) PURE;
 };
 DECLARE_IID(IZQShell, "B03F6C52-19E7-4D84-A6C0-8E25F7D13B99");

@@ -49,12 +49,6 @@ struct FolderScanThreadParam {
   HMODULE library;
 };
 
-std::wstring SearchPattern(const std::wstring& folder) {
-  const std::wstring pattern = folder + L"*.*";
-  if (pattern.size() < MAX_PATH || pattern.starts_with(LR"(\\?\)")) return pattern;
-  return pattern.starts_with(LR"(\\)") ? LR"(\\?\UNC)" + pattern.substr(1) : LR"(\\?\)" + pattern;
-}
-
 // A junction or a link may lead out of the tree, or back to one of its ancestors.
 bool IsLink(const WIN32_FIND_DATAW& item) {
   const DWORD tag = item.dwReserved0;
@@ -90,7 +84,7 @@ class TreeWalk {
     if (folder.search) return FindNextFileW(folder.search.get(), &m_item);
     // Without short names, and in large reads.
     folder.search.reset(
-        OrNull(FindFirstFileExW(SearchPattern(folder.path).c_str(), FindExInfoBasic, &m_item,
+        OrNull(FindFirstFileExW(SearchPatternOf(folder.path).c_str(), FindExInfoBasic, &m_item,
                                 FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH)));
     return folder.search != nullptr;
   }
@@ -144,6 +138,12 @@ Unique<HMODULE, FreeLibrary> HoldThisLibrary() {
 }
 
 }  // namespace
+
+std::wstring SearchPatternOf(const std::wstring& folder) {
+  const std::wstring pattern = folder + L"*.*";
+  if (pattern.size() < MAX_PATH || pattern.starts_with(LR"(\\?\)")) return pattern;
+  return pattern.starts_with(LR"(\\)") ? LR"(\\?\UNC)" + pattern.substr(1) : LR"(\\?\)" + pattern;
+}
 
 FolderScan::FolderScan(Receiver receiver)
     : m_receiver(std::move(receiver)), m_mailbox(std::make_shared<Mailbox>()) {

@@ -12,6 +12,10 @@ struct FolderFileEntry {
   uint64_t size = 0;
 };
 
+// What the scan lists the items of `folder` by, which ends with a backslash. A pattern too long
+// for a plain path takes the form that lifts the limit, on a drive or a share.
+std::wstring SearchPatternOf(const std::wstring& folder);
+
 // Destroying a scan cancels it. Nothing waits for its thread, which from then on leaves the host
 // alone, so no late result can reach another scan or another page.
 class FolderScan {

@@ -1,6 +1,6 @@
 #include "clouddrive/cloudpage/web_invoke_handler.h"
 
-#include "clouddrive/cloudpage/trusted_origins.h"
+#include "clouddrive/shared/trusted_origins.h"
 #include "frame/hostsdk/json.h"
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/shell.h"
@@ -122,12 +122,8 @@ HRESULT WebInvokeHandler::JSInvoke(LPCWSTR function, DISPPARAMS* arguments, VARI
   return (this->*known->run)({arguments, result, PageCall::Order::FirstArgumentFirst});
 }
 
-// Asked at each call: the control may have been led to another site, whose page could otherwise
-// write, run and upload any file.
 bool WebInvokeHandler::IsPageTrusted() const {
-  CZQBSTR address;
-  return m_webControl && SUCCEEDED(m_webControl->GetCurrentUrl(address.Put())) &&
-         IsTrustedPage(address.View());
+  return ShowsTrustedPage(m_webControl, L"Domain_Cirrum_TrustedOrigins");
 }
 
 HRESULT WebInvokeHandler::OnAsyncCall(UINT id) {

@@ -1,6 +1,8 @@
 #include "clouddrive/diskpage/drag_drop_handler.h"
 
 #include "clouddrive/shared/cloud_client.h"
+#include "clouddrive/shared/trusted_origins.h"
+#include "frame/hostsdk/log.h"
 
 namespace {
 
@@ -52,6 +54,10 @@ void CIEDragDropHandler::SetWebCtrl(IYKWebControl* web) {
 HRESULT CIEDragDropHandler::OnJSInvoke(LPCWSTR name, DISPPARAMS* arguments, VARIANT* result) {
   const PageFunction* function = FindPageFunction(kPageFunctions, name);
   if (!function) return E_FAIL;
+  if (!ShowsTrustedPage(m_web, L"Domain_Stashbay_TrustedOrigins")) {
+    LogError(L"Stashbay", L"CIEDragDropHandler::OnJSInvoke Untrusted Page");
+    return E_FAIL;
+  }
   return (this->*function->run)(PageCall(arguments, result, PageCall::Order::LastArgumentFirst));
 }
 

@@ -1,6 +1,7 @@
 // Dragging files out of the disk page, and dropping files onto it.
 #include "clouddrive/diskpage/drag_drop_handler.h"
 #include "clouddrive/shared/drag_out.h"
+#include "clouddrive/shared/save_target.h"
 #include "frame/hostsdk/ole/file_drop.h"
 #include "frame/hostsdk/paths.h"
 
@@ -29,10 +30,13 @@ Variant ElementOf(const VARIANT& array, LONG index) {
   return PropertyOf(array, std::to_wstring(index));
 }
 
-// From a script array of [name, size, address]. Anything else in it is skipped.
+// From a script array of [name, size, address]. Anything else in it is skipped. The page says
+// how long it is, so a list longer than one drop can download is refused before it is read.
 std::vector<DragDownloadTask> TasksOf(const VARIANT& list) {
+  const LONG count = LengthOf(list);
+  if (std::cmp_greater(count, kMaxRunningDownloads)) return {};
   std::vector<DragDownloadTask> tasks;
-  for (LONG i = 0, count = LengthOf(list); i < count; ++i) {
+  for (LONG i = 0; i < count; ++i) {
     const Variant file = ElementOf(list, i);
     if (LengthOf(file) != 3) continue;
     const auto field = [&file](LONG index) { return TextOf(ElementOf(file, index)); };

@@ -4,6 +4,7 @@
 
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/paths.h"
+#include "frame/hostsdk/shell.h"
 
 namespace {
 
@@ -75,8 +76,9 @@ bool CSHChangeNotifier::RegisterWithShell() {
   if (!desktop) return false;
 
   const SHChangeNotifyEntry everything = {desktop.get(), TRUE};
-  m_ulNotifyId = SHChangeNotifyRegister(m_window.get(), SHCNRF_ShellLevel | SHCNRF_NewDelivery,
-                                        SHCNE_CREATE, kNotificationMessage, 1, &everything);
+  m_ulNotifyId =
+      WinShell::ChangeNotifyRegister(m_window.get(), SHCNRF_ShellLevel | SHCNRF_NewDelivery,
+                                     SHCNE_CREATE, kNotificationMessage, everything);
   if (m_ulNotifyId == 0) {
     LogError(kTag, L"SHChangeNotifyRegister Failed, m_ulNotifyId is 0");
     return false;
@@ -95,7 +97,7 @@ bool CSHChangeNotifier::RegisterWithShell() {
 void CSHChangeNotifier::Deregister() {
   m_timer.Erase();
   const ULONG id = std::exchange(m_ulNotifyId, 0);
-  if (id != 0 && !SHChangeNotifyDeregister(id)) {
+  if (id != 0 && !WinShell::ChangeNotifyDeregister(id)) {
     LogError(kTag, L"SHChangeNotifyDeregister return FALSE");
   }
 }

@@ -45,4 +45,16 @@ bool Open(LPCWSTR file, LPCWSTR parameters) {
   return reinterpret_cast<INT_PTR>(result) > kLastErrorCode;
 }
 
+ULONG ChangeNotifyRegister(HWND window, int sources, LONG events, UINT message,
+                           const SHChangeNotifyEntry& entry) {
+  const auto shell = GetHostService<IZQShell>();
+  return shell ? shell->ChangeNotifyRegister(window, sources, events, message, 1, &entry)
+               : SHChangeNotifyRegister(window, sources, events, message, 1, &entry);
+}
+
+bool ChangeNotifyDeregister(ULONG id) {
+  const auto shell = GetHostService<IZQShell>();
+  return shell ? shell->ChangeNotifyDeregister(id) : SHChangeNotifyDeregister(id);
+}
+
 }  // namespace WinShell

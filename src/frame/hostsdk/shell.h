@@ -14,5 +14,9 @@ bool AskSaveFileName(OPENFILENAMEW& dialog);
 HRESULT Drag(IDataObject* data, IDropSource* source, DWORD allowedEffects, DWORD& effect);
 // Opens a file or starts a program.
 bool Open(LPCWSTR file, LPCWSTR parameters = nullptr);
+// As SHChangeNotifyRegister and SHChangeNotifyDeregister.
+ULONG ChangeNotifyRegister(HWND window, int sources, LONG events, UINT message,
+                           const SHChangeNotifyEntry& entry);
+bool ChangeNotifyDeregister(ULONG id);
 
 }  // namespace WinShell

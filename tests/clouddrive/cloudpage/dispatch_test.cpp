@@ -40,7 +40,7 @@ TEST_F(CloudBridge, ListsItsFunctionsAndFindsThemInAnyCase) {
 }
 
 TEST_F(CloudBridge, ServesOnlyTheTrustedOrigins) {
-  for (const LPCWSTR url : {L"https://cloud.example", L"http://cloud.example/a?b",
+  for (const LPCWSTR url : {L"https://cloud.example", L"https://cloud.example/a?b",
                             L"HTTPS://Cloud.Example:443/", L"https://cloud.example#top"}) {
     m_page->Navigate(url);
     EXPECT_HR(Invoke(L"GetVersion").hr, S_OK) << Util::Convert::Utf8FromWS(url);
@@ -50,14 +50,21 @@ TEST_F(CloudBridge, ServesOnlyTheTrustedOrigins) {
         L"https://cloud.example@evil.example/", L"https://cloud.example:443@evil.example/",
         L"https://cloud.example:8443/", L"https://cloud.example:80/", L"ftp://cloud.example/",
         L"https://evil.example/https://cloud.example", L"https://evil.example\\@cloud.example/",
-        L"data:text/html,https://cloud.example", L"about:blank"}) {
+        L"data:text/html,https://cloud.example", L"about:blank", L"http://cloud.example/",
+        L"http://cloud.example:443/"}) {
     m_page->Navigate(url);
     EXPECT_HR(Invoke(L"GetVersion").hr, E_FAIL) << Util::Convert::Utf8FromWS(url);
   }
 
-  The<Resources>().SetText(L"Domain_Cirrum_TrustedOrigins", L"https://other.example:8443/");
-  m_page->Navigate(L"https://other.example:8443/drive");
-  EXPECT_HR(Invoke(L"GetVersion").hr, S_OK);
+  // Plain http only where the setting says so.
+  The<Resources>().SetText(L"Domain_Cirrum_TrustedOrigins",
+                           L"https://other.example:8443/ http://cloud.example");
+  for (const LPCWSTR url : {L"https://other.example:8443/drive", L"http://cloud.example:80/a"}) {
+    m_page->Navigate(url);
+    EXPECT_HR(Invoke(L"GetVersion").hr, S_OK) << Util::Convert::Utf8FromWS(url);
+  }
+  m_page->Navigate(L"https://cloud.example/");
+  EXPECT_HR(Invoke(L"GetVersion").hr, E_FAIL);
 }
 
 TEST_F(CloudBridge, DoesNothingForAForeignPage) {

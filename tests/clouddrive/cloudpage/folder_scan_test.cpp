@@ -1,3 +1,4 @@
+#include "clouddrive/cloudpage/folder_scan.h"
 #include "tests/clouddrive/cloud_page_test.h"
 
 namespace {
@@ -49,6 +50,28 @@ TEST_F(CloudFolders, StaysInsideTheTreeOnLongPaths) {
   EXPECT_THAT(lines, Contains(CZQStringW(L"F ~\\" + name + L"\\" + name + L"\\a 1")));
   DeleteFileW((inner + L"\\a").c_str());
   RemoveDirectoryW(inner.c_str());
+}
+
+// Wine takes a long plain path as it is, so only the pattern shows the form that Windows needs.
+TEST(FolderScanPatternTest, TakesTheLongFormOnlyWhereAPlainPathIsTooLong) {
+  // Its pattern is the longest plain path: MAX_PATH with the terminating zero.
+  const std::wstring fits = L"C:\\" + std::wstring(MAX_PATH - 8, L'n') + L"\\";
+  const std::wstring tooLong = L"C:\\" + std::wstring(MAX_PATH - 7, L'n') + L"\\";
+  const std::wstring share = L"\\\\server\\share\\" + std::wstring(MAX_PATH, L'n') + L"\\";
+  const struct {
+    std::wstring folder;
+    std::wstring pattern;
+  } kCases[] = {
+      {L"C:\\a\\", L"C:\\a\\*.*"},
+      {fits, fits + L"*.*"},
+      {tooLong, L"\\\\?\\" + tooLong + L"*.*"},
+      {L"\\\\?\\" + tooLong, L"\\\\?\\" + tooLong + L"*.*"},
+      {L"\\\\server\\share\\", L"\\\\server\\share\\*.*"},
+      {share, L"\\\\?\\UNC" + share.substr(1) + L"*.*"},
+  };
+  for (const auto& [folder, pattern] : kCases) {
+    EXPECT_EQ(SearchPatternOf(folder), pattern) << folder.size();
+  }
 }
 
 TEST_F(CloudFolders, DoesNotFollowALinkOutOfTheTree) {

@@ -6,6 +6,7 @@
 #include "clouddrive/diskpage/drop_target.h"
 #include "devhost/app/explorer.h"
 #include "devhost/libs/file_system.h"
+#include "devhost/libs/resources.h"
 #include "devhost/services/dialogs.h"
 #include "devhost/services/http/http_server.h"
 #include "devhost/services/http/p2p_downloader.h"
@@ -18,6 +19,8 @@
 #include "tests/support/host_test.h"
 
 namespace {
+
+using testing::SizeIs;
 
 Json::Value ArrayOf(std::initializer_list<Json::Value> elements) {
   Json::Value array(Json::arrayValue);
@@ -64,14 +67,143 @@ TEST_F(DiskPageTest, AClickedFileIsSavedAndThePageFollowsIt) {
 
 TEST_F(DiskPageTest, ADragEndsWithTheRealFilesInTheFolderWhateverTheirNames) {
   DropDragsInto(Path(L"desk"));
+  The<HttpServer>().Serve("/three.exe", {.body = "new bytes"});  // The address folds as well.
   EXPECT_TRUE(m_page->Invoke(L"dragdownload", {m_site, "9", "one.txt"}).value.asBool());
-  const Json::Value files = ArrayOf({ArrayOf({"x\\..\\two.exe", "9", m_site}),
-                                     ArrayOf({"short", "9"}), ArrayOf({"", "9", m_site}), "text"});
+  const Json::Value files =
+      ArrayOf({ArrayOf({"x\\..\\two.exe", "9", m_site}), ArrayOf({"..\\three.exe", "9", m_site}),
+               ArrayOf({"four?.txt", "9", m_site}), ArrayOf({"short", "9"}),
+               ArrayOf({"", "9", m_site}), "text"});
   EXPECT_TRUE(m_page->Invoke(L"DragMultiFileDownload", {files}).value.asBool());
   Finish();
 
-  EXPECT_THAT(FilesUnder(Path()), ElementsAre(L"desk\\one.txt", L"desk\\two.exe"));
-  EXPECT_EQ(ReadBytes(Path(L"desk/two.exe")), "new bytes");
+  EXPECT_THAT(FilesUnder(Path()), ElementsAre(L"desk\\four_.txt", L"desk\\one.txt",
+                                              L"desk\\three.exe", L"desk\\two.exe"));
+  EXPECT_EQ(ReadBytes(Path(L"desk/three.exe")), "new bytes");
+  EXPECT_THAT(FilesUnder(PlainPath(L"GlobalDataMisc:")), IsEmpty());
+}
+
+TEST_F(DiskPageTest, AListLongerThanOneDropCanDownloadIsRefusedUnread) {
+  DropDragsInto(Path(L"desk"));
+  Json::Value files(Json::arrayValue);
+  for (int i = 0; i < 11; ++i) files.append(ArrayOf({std::to_string(i), "9", m_site}));
+  Json::Value claimed(Json::objectValue);
+  claimed["length"] = INT32_MAX;  // A freeze, were the bridge to look for each element.
+  for (const Json::Value& list : {files, claimed}) {
+    const InvokeResult result = m_page->Invoke(L"DragMultiFileDownload", {list});
+    EXPECT_HR(result.hr, E_FAIL);
+    EXPECT_FALSE(result.value.asBool());
+  }
+  EXPECT_THAT(FilesUnder(Path()), IsEmpty());
+
+  files.removeIndex(10, nullptr);
+  EXPECT_TRUE(m_page->Invoke(L"DragMultiFileDownload", {files}).value.asBool());
+  Finish();
+  EXPECT_THAT(FilesUnder(Path()), SizeIs(10));
+}
+
+TEST_F(DiskPageTest, ServesOnlyThePagesOfItsOwnOrigin) {
+  DropDragsInto(Path(L"desk"));
+  The<Dialogs>().ChooseFiles({Path(L"clicked")});
+  const std::pair<LPCWSTR, std::vector<Json::Value>> kCalls[] = {
+      {L"DragDownload", {m_site, "9", "one.txt"}},
+      {L"ClickDownload", {m_site, "9", "two.txt"}},
+      {L"AbortDownload", {"{00000000-0000-0000-0000-000000000000}"}},
+      {L"AllowShowMessage", {true}},
+      {L"PageLoadComplete", {true}},
+      {L"MsgBox_Alert", {"Title", "Text", 2}},
+      {L"MsgBox_Confirm", {"Title", "Text", 2}},
+      {L"DragMultiFileDownload", {ArrayOf({ArrayOf({"three.txt", "9", m_site})})}},
+      {L"InstallCirrum", {}},
+  };
+  Window()->JumpToShare(4);  // Told to the page once it says that it has loaded.
+  for (const LPCWSTR url : {L"https://disk.example.evil.example/", L"http://disk.example/",
+                            L"https://disk.example:8443/", L""}) {
+    m_page->Navigate(url);
+    for (const auto& [name, arguments] : kCalls) {
+      const InvokeResult result = m_page->Invoke(name, arguments);
+      EXPECT_HR(result.hr, E_FAIL) << name;
+      EXPECT_TRUE(result.value.isNull()) << name;
+    }
+  }
+  The<Loop>().RunUntilIdle();
+  EXPECT_THAT(FilesUnder(Path()), IsEmpty());
+  EXPECT_THAT(The<Dialogs>().boxes, IsEmpty());
+  EXPECT_THAT(The<Dialogs>().fileQuestions, IsEmpty());
+  EXPECT_THAT(The<Installer>().requests, IsEmpty());
+  EXPECT_THAT(m_page->calls, IsEmpty());
+  EXPECT_TRUE(m_page->Property("showMessages").IsEmpty());
+
+  The<Resources>().SetText(L"Domain_Stashbay_TrustedOrigins", L"http://disk.example");
+  m_page->Navigate(L"http://disk.example/drive");
+  EXPECT_HR(m_page->Invoke(L"PageLoadComplete", {true}).hr, S_OK);
+  EXPECT_THAT(m_page->CallsOf(L"_kz_jump_to_share"), SizeIs(1));
+}
+
+// The shell tells of each new file of the placeholder's name: of the placeholder itself, and of
+// the copies that a drop makes, here one in each of two folders.
+TEST_F(DiskPageTest, ADragCountsItsFirstDropOutsideThePlaceholdersOwnFolder) {
+  const auto announce = [](const std::filesystem::path& file) {
+    SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, file.c_str(), nullptr);
+    The<Loop>().RunUntilIdle();
+  };
+  const std::filesystem::path folders[] = {Path(L"desk"), Path(L"other")};
+  std::wstring copyName;
+  The<Dialogs>().onDrag = [&](IDataObject* data) {
+    const std::filesystem::path placeholder = DroppedFiles(data).at(0).View();
+    announce(placeholder);
+    copyName = CZQStringW(placeholder.filename().c_str()).MakeLower().View();
+    for (const auto& folder : folders) {
+      std::error_code gone;  // Taken for a drop, the placeholder would be deleted.
+      create_directory(folder);
+      copy_file(placeholder, folder / copyName, gone);
+      announce(folder / copyName);
+    }
+    return DROPEFFECT_COPY;
+  };
+  EXPECT_TRUE(m_page->Invoke(L"DragDownload", {m_site, "9", "one.txt"}).value.asBool());
+  Finish();
+
+  EXPECT_THAT(FilesUnder(Path()), ElementsAre(L"desk\\one.txt", CZQStringW(L"other\\" + copyName)));
+  EXPECT_THAT(FilesUnder(PlainPath(L"GlobalDataMisc:")), IsEmpty());
+}
+
+TEST_F(DiskPageTest, ADragThatTheShellCannotFollowFailsAndOnceItIsBrokenSaysSo) {
+  DropDragsInto(Path(L"desk"));
+  const auto drag = [this] {
+    return m_page->Invoke(L"DragDownload", {m_site, "9", "one.txt"}).value.asBool();
+  };
+  The<Faults>().Fail("shell.notify", 1);
+  EXPECT_FALSE(drag());
+  EXPECT_TRUE(drag());
+  Finish();
+  // An id that does not grow: the shell has lost count.
+  The<Dialogs>().brokenNotifyId = 1;
+  EXPECT_FALSE(drag());
+  The<Dialogs>().brokenNotifyId.reset();
+  EXPECT_THAT(The<Dialogs>().boxes, IsEmpty());
+  EXPECT_FALSE(drag());
+
+  ASSERT_THAT(The<Dialogs>().boxes, SizeIs(1));
+  EXPECT_EQ(The<Dialogs>().boxes[0].text, Text(L"TEXT_SHError"));
+  EXPECT_EQ(LastCaption(), Text(L"Tip_SHError"));
+  EXPECT_THAT(FilesUnder(Path()), ElementsAre(L"desk\\one.txt"));
+  EXPECT_THAT(FilesUnder(PlainPath(L"GlobalDataMisc:")), IsEmpty());
+}
+
+TEST_F(DiskPageTest, ADragThatThePageStartsDuringAnotherIsRefused) {
+  std::optional<InvokeResult> inner;
+  The<Dialogs>().onDrag = [&](IDataObject*) {
+    if (!inner) {
+      inner.emplace();
+      inner = m_page->Invoke(L"DragDownload", {m_site, "9", "two.txt"});
+    }
+    return DROPEFFECT_NONE;
+  };
+  EXPECT_TRUE(m_page->Invoke(L"DragDownload", {m_site, "9", "one.txt"}).value.asBool());
+
+  ASSERT_TRUE(inner);
+  EXPECT_HR(inner->hr, E_FAIL);
+  EXPECT_FALSE(inner->value.asBool());
   EXPECT_THAT(FilesUnder(PlainPath(L"GlobalDataMisc:")), IsEmpty());
 }
 

@@ -1,4 +1,4 @@
-#include "clouddrive/cloudpage/trusted_origins.h"
+#include "clouddrive/shared/trusted_origins.h"
 
 #include <algorithm>
 #include <ranges>
@@ -33,9 +33,11 @@ std::wstring OriginOf(std::wstring_view address) {
 
 }  // namespace
 
-bool IsTrustedPage(std::wstring_view address) {
-  const std::wstring origin = OriginOf(address);
-  const CZQStringW trusted = LoadText(L"Domain_Cirrum_TrustedOrigins");
+bool ShowsTrustedPage(IYKWebControl* web, LPCWSTR originsKey) {
+  CZQBSTR address;
+  if (!web || FAILED(web->GetCurrentUrl(address.Put()))) return false;
+  const std::wstring origin = OriginOf(address.View());
+  const CZQStringW trusted = LoadText(originsKey);
   return !origin.empty() &&
          std::ranges::any_of(std::views::split(trusted.View(), L' '), [&](const auto& entry) {
            return OriginOf({entry.begin(), entry.end()}) == origin;
