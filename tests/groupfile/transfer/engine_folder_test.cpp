@@ -108,9 +108,6 @@ TEST_F(EngineFolderTest, AListThatDoesNotComeEndsTheFolderOnce) {
       [] { The<Requests>().Refuse("file_list_info_req", -15); },
       [] { EmptyReply("file_list_info_req"); },
       [] { The<Core>().Withdraw(IID_IZQLoginInfo); },
-      // Pages that never end, and then pages that also repeat their next index.
-      [] { ChangeEveryPage([](const Bag& page) { page.Set("bool_is_end", false); }); },
-      [] { ChangeEveryPage([](const Bag& page) { page.Set("uint32_next_index", DWORD{0}); }); },
   };
   Fill({L"a"});
   for (const auto& mishap : mishaps) {
@@ -118,6 +115,16 @@ TEST_F(EngineFolderTest, AListThatDoesNotComeEndsTheFolderOnce) {
     ExpectEnd(DownloadFolder(), 103);
   }
   EXPECT_THAT(Received(), IsEmpty());
+}
+
+TEST_F(EngineFolderTest, AListWhosePagesDoNotAdvanceEndsTheFolder) {
+  Fill({L"a", L"b"});
+  ChangeEveryPage([](const Bag& page) { page.Set("bool_is_end", false); });
+  ExpectEnd(DownloadFolder(), 103);
+  ChangeEveryPage([](const Bag& page) { page.Set("uint32_next_index", DWORD{0}); });
+  ExpectEnd(DownloadFolder(), 103);
+  EXPECT_THAT(Received(), IsEmpty());
+  EXPECT_EQ(The<Requests>().Sent("file_list_info_req").size(), 3u);
 }
 
 // Whenever it strikes: during the list, inside a file, or between two.
