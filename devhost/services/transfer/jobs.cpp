@@ -19,8 +19,8 @@ HRESULT Jobs::Begin(std::shared_ptr<Job> job, LPCWSTR path, const Bag& request, 
   *id = job->id = ++m_lastId;
   job->startTime = The<Loop>().Now();
   started.push_back(request.Clone().Set("path", path));
-  Schedule(*job, &Jobs::Open, 0);
-  m_jobs[*id] = std::move(job);
+  const Job& listed = *(m_jobs[*id] = std::move(job));
+  Schedule(listed, &Jobs::Open, 0);
   return S_OK;
 }
 
@@ -37,18 +37,18 @@ void Jobs::CancelAll() {
 
 // The job is held over the step, because its sink may cancel it.
 void Jobs::Schedule(const Job& job, Step step, uint64_t delayMs) {
-  The<Loop>().Post(
-      [this, id = job.id, step] {
-        if (m_jobs.contains(id)) (this->*step)(*std::shared_ptr(m_jobs[id]));
-      },
-      delayMs);
+  const auto run = [this, id = job.id, step] {
+    if (m_jobs.contains(id)) (this->*step)(*std::shared_ptr(m_jobs[id]));
+  };
+  if (withinCall) return run();
+  The<Loop>().Post(run, delayMs);
 }
 
 void Jobs::Open(Job& job) {
   if (const auto failure = job.Open()) return End(job, *failure);
   job.startPosition = job.position;
-  Schedule(job, &Jobs::Continue, 0);
   job.TellStart();
+  Schedule(job, &Jobs::Continue, 0);
 }
 
 void Jobs::Continue(Job& job) {

@@ -61,6 +61,8 @@ class HOST_API Jobs {
   // Bytes a second for each job; 0 for no limit. Without one, a job takes no time on a manual
   // clock.
   uint64_t rate = 0;
+  // The job runs to its end inside the call that starts it, as a host may do. Only without a rate.
+  bool withinCall = false;
   std::deque<Mishap> mishaps;
   // What each job was started with. Its file is under "path".
   std::vector<Bag> started;

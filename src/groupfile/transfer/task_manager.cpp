@@ -34,6 +34,11 @@ bool HasFileId(const tagFileTask& task, const CZQStringW& fileId) {
                              GetFileIdFromRemotePath(path) == fileId);
 }
 
+// A download whose file is being moved into place completes, whatever the user asks meanwhile.
+bool IsMoving(const tagFileTask& task) {
+  return IsDownload(task) && static_cast<const DownloadTask&>(task).m_bMoving;
+}
+
 }  // namespace
 
 cTaskManager::cTaskManager()
@@ -101,7 +106,7 @@ void cTaskManager::SetSecurityInfo(DWORD verdict, tagFileTask& task) const {
 }
 
 void cTaskManager::PauseTask(tagFileTask* task) {
-  if (!task || IsEnded(*task)) return;
+  if (!task || IsEnded(*task) || IsMoving(*task)) return;
   task->m_bPaused = true;
   if (IsDownload(*task)) {
     PauseTask(GetTaskById(task->m_dwCurrentFileTaskId));
@@ -129,7 +134,7 @@ void cTaskManager::ResumeTask(tagFileTask* task) {
 }
 
 void cTaskManager::RemoveTask(tagFileTask* task) {
-  if (!task || IsEnded(*task)) return;
+  if (!task || IsEnded(*task) || IsMoving(*task)) return;
   if (IsDownload(*task)) {
     StopDownload(static_cast<DownloadTask&>(*task));
   } else {

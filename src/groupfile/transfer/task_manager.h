@@ -57,7 +57,8 @@ class cTaskManager {
   // The answer comes as the event DeleteAnswer.
   HRESULT DeleteGroupFile(IZQData* request);
 
-  // Each of these takes a null or ended task, and does nothing.
+  // Each of these takes a null or ended task, and does nothing. Nor do they stop a download whose
+  // file is already being moved into place.
   void PauseTask(tagFileTask* task);
   void ResumeTask(tagFileTask* task);
   void RemoveTask(tagFileTask* task);
@@ -115,7 +116,7 @@ class cTaskManager {
   // task_manager_replies.cpp
   HRESULT OnRecvReply(IZQData* reply, IZQData* request);
   void OnTimeOut(IZQData* request);
-  tagFileTask* FindTaskAwaitingReply(const Bag& request) const;
+  tagFileTask* TakeTaskAwaitingReply(const Bag& request);
   Bag OpenUploadReply(const Bag& reply, LPCSTR name, GroupFileTaskExt& task) const;
   void OnRecvUploadInfo(const Bag& reply, GroupFileTaskExt& task);
   void OnUploadRefused(GroupFileTaskExt& task);
@@ -175,6 +176,7 @@ class cTaskManager {
   std::map<CZQStringW, DownloadTask*> m_downloads;  // By remote path.
   std::set<DWORD> m_finished;
   std::map<DWORD, DownloadTask*> m_transfers;  // By the downloader's id.
+  std::map<DWORD, DWORD> m_awaitedReplies;     // Task ids, by the serial of their latest request.
   std::vector<UploadTaskPtr> m_toAnnounce;
   std::vector<GroupFileTaskExt*> m_awaitingUpgrade;
 

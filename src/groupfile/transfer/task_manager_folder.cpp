@@ -72,8 +72,16 @@ void cTaskManager::OnRecvGetGroupFolderList(const Bag& reply, DownloadTask& fold
             page.GetString("str_client_wording"));
     return FailFolderList(folder);
   }
+  const DWORD startIndex = folder.m_dwNextIndex;
   TakeFolderPage(page, folder);
-  page.GetBool("bool_is_end", true) ? StartFolderDownload(folder) : RequestFolderList(folder);
+  if (page.GetBool("bool_is_end", true)) return StartFolderDownload(folder);
+  // A server that pages without end would keep the folder listing for ever.
+  if (folder.m_dwNextIndex <= startIndex) {
+    LogInfo(kFolderLogTag, L"next index %lu does not pass %lu, path:%s", folder.m_dwNextIndex,
+            startIndex, folder.m_strLocalPath);
+    return FailFolderList(folder);
+  }
+  RequestFolderList(folder);
 }
 
 void cTaskManager::FailFolderList(tagFileTask& folder) const {
@@ -85,8 +93,10 @@ void cTaskManager::StartFolderDownload(DownloadTask& folder) {
   // The server's count may differ: files come and go between the pages.
   folder.m_dwFolderFileCount = folder.m_dwFolderFilesLeft = folder.m_pFolderFileList.Count();
   if (folder.m_dwFolderFileCount == 0) {
-    FS::CreateDirectoryW(folder.m_strLocalPath);
-    return EnterState(folder, TaskState::DownloadComplete);
+    if (FS::CreateDirectoryW(folder.m_strLocalPath)) {
+      return EnterState(folder, TaskState::DownloadComplete);
+    }
+    return FailTask(folder, TaskState::DownloadFailed, TaskErrorDetail::MoveFailed);
   }
   folder.m_dwStartTick = folder.m_dwSpeedTick = TickNow();
   EnterState(folder, TaskState::Downloading);

@@ -65,7 +65,7 @@ HRESULT cTaskManager::OnRecvReply(IZQData* reply, IZQData* request) {
     return S_OK;
   }
   if (Bag(request).GetDWord("userData") == 0) return E_FAIL;
-  tagFileTask* task = FindTaskAwaitingReply(request);
+  tagFileTask* task = TakeTaskAwaitingReply(request);
   if (!task) return S_OK;
 
   if (IsDownload(*task)) {
@@ -88,7 +88,7 @@ void cTaskManager::OnTimeOut(IZQData* request) {
     LogInfo(kLogTag, L"delete group file timeout, groupuin[%lu], fileid[%s]", m_dwUin, fileId);
     return;
   }
-  tagFileTask* task = service == FileService::None ? nullptr : FindTaskAwaitingReply(request);
+  tagFileTask* task = service == FileService::None ? nullptr : TakeTaskAwaitingReply(request);
   if (!task) return;
   task->m_nErrorCode = kErrorTimedOut;
   task->m_bNetError = TRUE;
@@ -99,9 +99,13 @@ void cTaskManager::OnTimeOut(IZQData* request) {
   Refresh(*task);
 }
 
-// Null for a task that has been removed, or started afresh, since it asked.
-tagFileTask* cTaskManager::FindTaskAwaitingReply(const Bag& request) const {
-  tagFileTask* task = GetTaskById(request.GetDWord("userData"));
+// Null for a task that has been removed, or started afresh, since it asked. A request is answered
+// once, by its reply or by its time-out.
+tagFileTask* cTaskManager::TakeTaskAwaitingReply(const Bag& request) {
+  const auto entry = m_awaitedReplies.find(request.GetDWord("userData"));
+  if (entry == m_awaitedReplies.end()) return nullptr;
+  tagFileTask* task = GetTaskById(entry->second);
+  m_awaitedReplies.erase(entry);
   const bool waiting = task && (task->m_nTaskState == TaskState::UploadRequested ||
                                 task->m_nTaskState == TaskState::DownloadRequested);
   return waiting ? task : nullptr;

@@ -34,9 +34,17 @@ cTaskManager::SendResult cTaskManager::SendRequest(FileService service, const Ba
   return SUCCEEDED(hr) ? SendResult::Sent : SendResult::Refused;
 }
 
+// Each attempt has a serial of its own, so that what an earlier one hears finds no task. It is
+// listed first, as a host may answer inside the call that sends.
 cTaskManager::SendResult cTaskManager::SendTaskRequest(FileService service, const Bag& body,
                                                        const tagFileTask& task) {
-  return SendRequest(service, body, Bag::Create().Set("userData", task.m_dwTaskId));
+  std::erase_if(m_awaitedReplies,
+                [&](const auto& entry) { return entry.second == task.m_dwTaskId; });
+  const DWORD serial = NextSequenceId();
+  m_awaitedReplies[serial] = task.m_dwTaskId;
+  const SendResult result = SendRequest(service, body, Bag::Create().Set("userData", serial));
+  if (result != SendResult::Sent) m_awaitedReplies.erase(serial);
+  return result;
 }
 
 void cTaskManager::RequestUploadInfo(GroupFileTaskExt& task) {

@@ -119,17 +119,19 @@ STDMETHODIMP cUploadHandler::ScanFileEx(const UploadTaskPtr& task) {
   task->m_dwHashStartTick = TickNow();
   const DWORD kinds =
       kHashMd5 | kHashSha1 | (task->m_u64FileSize > kLargestUnsampledFile ? kHashSampled : 0);
+  // Listed first: a host may end the hashing inside the call that starts it.
+  std::erase_if(m_tasks, [](const auto& entry) { return entry.second.expired(); });
+  const auto earlier = std::exchange(m_tasks[task->m_strLocalPath], task);
   const auto hasher = GetHostService<IZQHashCalc>();
   if (!hasher || FAILED(hasher->Start(MakeOSRootPath(task->m_strLocalPath), kinds, m_hashSink,
                                       &task->m_dwHashCookie, 0))) {
+    m_tasks[task->m_strLocalPath] = earlier;
     FailTask(*task, TaskState::PreparationFailed, TaskErrorDetail::HashNotStarted);
     LogInfo(kLogTag, L"ScanFileEx, StartScanFile Error, FileHashCalcCookie = %lu",
             task->m_dwHashCookie);
     return S_FALSE;
   }
   LogInfo(kLogTag, L"ScanFileEx localID[%d], path[%s]", task->m_dwHashCookie, task->m_strLocalPath);
-  std::erase_if(m_tasks, [](const auto& entry) { return entry.second.expired(); });
-  m_tasks[task->m_strLocalPath] = task;
   Refresh(*task);
   return S_OK;
 }

@@ -11,6 +11,8 @@ namespace {
 
 constexpr wchar_t kLogTag[] = L"cTaskManager";
 constexpr DWORD kResumeBlockSize = 512;
+// A name is lost only to a file that appeared under it after it was chosen.
+constexpr int kMostRenameAttempts = 100;
 
 CFileResumeInfoMgr2& Records() { return CFileResumeInfoMgr2::GetGroupFileResumeInfoMgr(); }
 
@@ -57,9 +59,18 @@ CZQStringW GetTempFilePath(const tagFileTask& task) {
   return path;
 }
 
+// In one step, so that a file that appears at the target meanwhile is never replaced: the download
+// takes the next free name instead. The target itself is this download's own claim.
 std::optional<CZQStringW> RenameWithoutReplacing(const CZQStringW& from, const CZQStringW& target) {
-  const CZQStringW to = IsOnDisk(target) ? FindUnclaimedPath(target) : target;
-  return FS::RenameFile(from, to) ? std::optional(to) : std::nullopt;
+  const CZQStringW source = FS::ConvertToPureFile(from);
+  CZQStringW to = target;
+  for (int attempt = 0; attempt < kMostRenameAttempts; ++attempt) {
+    if (MoveFileExW(source, FS::ConvertToPureFile(to), 0)) return to;
+    const DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return std::nullopt;
+    to = FindUnclaimedPath(target);
+  }
+  return std::nullopt;
 }
 
 std::optional<CZQStringW> Rename(const CZQStringW& from, const CZQStringW& target, bool replacing) {

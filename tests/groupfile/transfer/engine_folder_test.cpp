@@ -19,6 +19,12 @@ class EngineFolderTest : public EngineTest {
   }
   tagFileTask& DownloadFolder() { return DownloadFolder(Path(L"in")); }
 
+  static void ChangeEveryPage(std::function<void(const Bag& page)> change) {
+    The<Requests>().Rewrite(
+        "file_list_info_req", [change](Bag& reply) { change(reply.GetBag("file_list_info_rsp")); },
+        Faults::kAlways);
+  }
+
   static std::vector<CZQStringW> FailedNames(const tagFileTask& folder) {
     std::vector<CZQStringW> names;
     for (const Bag& file : folder.m_pFailedFileList.Bags()) {
@@ -61,6 +67,10 @@ TEST_F(EngineFolderTest, WhateverItsNameAFileLandsInTheFolderBesideWhatIsThere) 
 TEST_F(EngineFolderTest, AnEmptyFolderIsMade) {
   ExpectEnd(DownloadFolder(Target(L"photos")), 108);
   EXPECT_TRUE(is_directory(Target(L"photos")));
+
+  The<Faults>().Fail("fs.mkdir");
+  ExpectEnd(DownloadFolder(Target(L"albums")), 109, 601);
+  EXPECT_FALSE(exists(Target(L"albums")));
 }
 
 TEST_F(EngineFolderTest, TheListCountsAndNotTheServersFigure) {
@@ -105,6 +115,16 @@ TEST_F(EngineFolderTest, AListThatDoesNotComeEndsTheFolderOnce) {
     ExpectEnd(DownloadFolder(), 103);
   }
   EXPECT_THAT(Received(), IsEmpty());
+}
+
+TEST_F(EngineFolderTest, AListWhosePagesDoNotAdvanceEndsTheFolder) {
+  Fill({L"a", L"b"});
+  ChangeEveryPage([](const Bag& page) { page.Set("bool_is_end", false); });
+  ExpectEnd(DownloadFolder(), 103);
+  ChangeEveryPage([](const Bag& page) { page.Set("uint32_next_index", DWORD{0}); });
+  ExpectEnd(DownloadFolder(), 103);
+  EXPECT_THAT(Received(), IsEmpty());
+  EXPECT_EQ(The<Requests>().Sent("file_list_info_req").size(), 3u);
 }
 
 // Whenever it strikes: during the list, inside a file, or between two.

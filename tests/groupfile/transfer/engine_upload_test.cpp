@@ -205,6 +205,39 @@ TEST_F(EngineUploadTest, AnEarlierAttemptsReplyDoesNotReachARetry) {
   ExpectEnd(task, 13);
 }
 
+TEST_F(EngineUploadTest, AnEarlierAttemptsLateAnswerDoesNotEndARetryThatWaitsForItsOwn) {
+  const struct {
+    const char* name;
+    std::function<void()> answerLate;
+    uint64_t waitBeforeRetryMs, retryAnswerMs;
+  } cases[] = {
+      {"refusal",
+       [] {
+         The<Requests>().Refuse("upload_file_req", -119);
+         The<Requests>().Delay("upload_file_req", 3000);
+       },
+       0, 5000},
+      {"time-out", [] { The<Requests>().TimeOut("upload_file_req"); }, 10'000, 10'000},
+  };
+  for (const auto& [name, answerLate, waitBeforeRetryMs, retryAnswerMs] : cases) {
+    SCOPED_TRACE(name);
+    answerLate();
+    tagFileTask& task = Upload();
+    Reach(task, State::UploadRequested);
+    Engine().RemoveTask(&task);
+    ExpectEnd(task, 3);
+    The<Loop>().Advance(waitBeforeRetryMs);
+
+    The<TaskEvents>().history.clear();
+    The<Requests>().Delay("upload_file_req", retryAnswerMs);
+    Engine().RetryUploadTask(&task);
+    Reach(task, State::UploadRequested);
+    ExpectEnd(task, 13);
+    EXPECT_TRUE(Stored(task));
+  }
+  EXPECT_EQ(The<Requests>().Sent("upload_file_req").size(), 4u);
+}
+
 TEST_F(EngineUploadTest, TheUploadersFailureIsToldByItsCause) {
   const struct {
     int result, connectError, serverCode;

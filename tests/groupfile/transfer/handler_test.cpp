@@ -134,6 +134,35 @@ TEST_F(HandlerTest, AFileThatTheUserLetsReplaceStaysUntilTheNewOneIsWhole) {
   EXPECT_THAT(Received(), ElementsAre(L"mine.txt"));
 }
 
+// Saved as a file of the user's, a folder takes its place; so only one that will download may.
+TEST_F(HandlerTest, SavingAFolderThatDownloadsAlreadyOverAFileKeepsThatFile) {
+  The<Downloader>().rate = 1;
+  The<GroupSpace>().Share(WriteBytes(Path(L"a"), "new"), {.folder = L"/docs"});
+  const auto mine = WriteBytes(Path(L"in/mine"), "mine");
+  const auto saveFolderOverMine = [&] {
+    The<Dialogs>().ChooseFiles({mine});
+    Util::GroupShare::NewDownloadFile(kGroupUin, L"/docs", L"docs", 0, FALSE, TRUE, nullptr);
+    The<Loop>().Advance(1500);
+  };
+
+  RequestFolderDownload(L"/docs", L"docs");
+  saveFolderOverMine();
+  EXPECT_THAT(BoxTexts(), IsEmpty());
+  EXPECT_EQ(ReadBytes(mine), "mine");
+
+  The<Core>().Notify(&IGroupShareExt::RemoveTask, kGroupUin, FirstTask());
+  Settle();
+  // It starts to download while the user is asked.
+  The<Dialogs>().onBox = [](const Box&) {
+    RequestFolderDownload(L"/docs", L"docs");
+    The<Loop>().Advance(1500);
+    return IDOK;
+  };
+  saveFolderOverMine();
+  EXPECT_THAT(BoxTexts(), ElementsAre(L"mine already exists. Do you want to replace it?"));
+  EXPECT_EQ(ReadBytes(mine), "mine");
+}
+
 TEST_F(HandlerTest, AChatThatClosesUnderTheQuestionCostsNoFile) {
   const auto mine = WriteBytes(Path(L"in/mine.txt"), "mine");
   The<Dialogs>().onBox = [](const Box&) {

@@ -70,6 +70,19 @@ TEST_F(UploadHandlerTest, TheHashServicesResultGoesBeforeAnEmptyFile) {
   }
 }
 
+TEST_F(UploadHandlerTest, HashingThatEndsInsideItsStartIsHeardAndGoesOn) {
+  The<Hasher>().withinCall = true;
+  const auto handler = CreateUploadHandler();
+  const auto recorder = Make<Recorder>();
+  handler->AddListener(recorder);
+  UploadTaskPtr task;
+  handler->ScanFile(WriteBytes(Path(L"a"), "abc").c_str(), task);
+  EXPECT_EQ(task->m_nTaskState, State::Hashed);
+  EXPECT_THAT(recorder->names, ElementsAre("hash", "hashed"));
+
+  ExpectEnd(Upload(), 13);
+}
+
 TEST_F(UploadHandlerTest, CallsThatComeAfterATasksEndChangeNothing) {
   const auto handler = CreateUploadHandler();
   UploadTaskPtr task;

@@ -1,5 +1,6 @@
 // What a download does on the user's disk: no file is lost, changed, or there before it is whole.
 #include "devhost/services/groups.h"
+#include "frame/hostsdk/handles.h"
 #include "tests/groupfile/transfer/engine_test.h"
 
 namespace {
@@ -11,6 +12,13 @@ class WorkingFileTest : public EngineTest {
     The<Loop>().HoldLogicThread(true);
     Reach(task, State::Downloading);
     The<Loop>().Advance(500);
+  }
+
+  // As a program that reads the working file does: it can be copied then, but not renamed.
+  static UniqueHandle ReadWithoutLettingGo(const tagFileTask& task) {
+    return UniqueHandle(OrNull(CreateFileW(FS::ConvertToPureFile(task.m_strTempFile), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr)));
   }
 
   void BreakOff(const SharedFile& file) {
@@ -88,19 +96,27 @@ TEST_F(WorkingFileTest, AFileMadeLaterUnderTheRecordedNameIsNotTheWorkingFile) {
 }
 
 TEST_F(WorkingFileTest, AFileThatCannotBeRenamedIsCopiedBesideTheTargetFirst) {
-  The<Faults>().Fail("fs.rename", 1);
   const SharedFile file = Share(L"a.doc");
-  ExpectEnd(Download(file), 108);
+  const tagFileTask& task = Download(file);
+  HoldTheMove(task);
+  {
+    const UniqueHandle reader = ReadWithoutLettingGo(task);
+    The<Loop>().HoldLogicThread(false);
+    Reach(task, State::DownloadComplete);
+  }
+  ExpectEnd(task, 108);
   EXPECT_TRUE(Arrived(file));
-  EXPECT_THAT(Received(), ElementsAre(L"a.doc"));
+  EXPECT_FALSE(exists(Target(L"a(1).tmp")));
 }
 
 TEST_F(WorkingFileTest, AFailedMoveKeepsTheCompleteFileForTheNextAttempt) {
   const SharedFile file = Share(L"a.doc");
-  The<Faults>().Fail("fs.rename");
-  for (const bool copyFails : {false, true}) {
-    if (copyFails) The<Faults>().Fail("fs.copy");
+  The<Faults>().Fail("fs.copy");
+  {
     const tagFileTask& task = Download(file);
+    HoldTheMove(task);
+    const UniqueHandle reader = ReadWithoutLettingGo(task);
+    The<Loop>().HoldLogicThread(false);
     Finish();
     EXPECT_EQ(task.m_nTaskState, State::DownloadFailed);
     EXPECT_EQ(std::ranges::count(EventsOf(task), Event::TaskAbort), 2);
@@ -125,13 +141,30 @@ TEST_F(WorkingFileTest, NothingWritesToAFileThatWaitsForItsMove) {
   EXPECT_THAT(Received(), ElementsAre(L"a.doc"));
 }
 
+TEST_F(WorkingFileTest, ACancelDuringTheMoveLeavesTheDownloadCompleteWhereItLanded) {
+  const SharedFile file = Share(L"a.doc");
+  tagFileTask& task = Download(file);
+  HoldTheMove(task);
+  WriteBytes(Target(L"a.doc"), "mine");
+  Engine().RemoveTask(&task);
+  Engine().RemoveAllDownloadTasks();
+  The<Loop>().HoldLogicThread(false);
+  ExpectEnd(task, 108);
+
+  EXPECT_EQ(ReadBytes(Target(L"a.doc")), "mine");
+  EXPECT_TRUE(Arrived(file, L"a(1).doc"));
+  const CZQStringW landed = L"OSRoot:\\" + CZQStringW(Target(L"a(1).doc").c_str());
+  EXPECT_EQ(The<TaskEvents>().OfType(Event::TaskComplete).at(0).GetString("localPath"), landed);
+  EXPECT_EQ(The<TaskEvents>().history.back().data.GetString("fileName"), L"a(1).doc");
+}
+
 TEST_F(WorkingFileTest, AMoveOutlivesItsTaskAndItsEngine) {
   const SharedFile removed = Share(L"a.doc");
   tagFileTask& task = Download(removed);
   HoldTheMove(task);
   Engine().RemoveTask(&task);
   The<Loop>().HoldLogicThread(false);
-  ExpectEnd(task, 3);
+  ExpectEnd(task, 108);
 
   const SharedFile orphaned = Share(L"b.doc");
   HoldTheMove(Download(orphaned));
