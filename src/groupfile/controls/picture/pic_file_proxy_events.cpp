@@ -164,13 +164,10 @@ void CGroupPicFileCtrlProxy::SaveGroupInfo(bool downloaded) const {
       m_nTaskState, downloaded);
 }
 
-// Takes the local copy, as it is now, for the whole file. A completion that names no local copy
-// keeps the one on record.
+// Takes the local copy, as it is now, for the whole file.
 void CGroupPicFileCtrlProxy::SaveFileRecord(bool downloaded) {
   m_n64LocalFileTime = ReadLocalFileTime();
-  const auto localPath =
-      m_strFileLocalPath.IsEmpty() ? std::nullopt : std::optional(m_strFileLocalPath);
-  SaveStoredFileRecord(m_strFileRemotePath, localPath,
+  SaveStoredFileRecord(m_strFileRemotePath, m_strFileLocalPath,
                        {m_nTaskState, static_cast<uint64_t>(m_n64LocalFileTime), downloaded});
 }
 
