@@ -3,6 +3,7 @@
 #include <ranges>
 
 #include "devhost/core.h"
+#include "devhost/libs/bags.h"
 #include "devhost/libs/faults.h"
 #include "devhost/libs/file_system.h"
 #include "devhost/libs/log.h"
@@ -73,6 +74,7 @@ std::vector<std::string> Host::Unload() {
   std::vector<std::string> leftBehind;
   NoteIfAny(leftBehind, Get<Loop>().ClearTimers(), "timers still set");
   NoteIfAny(leftBehind, Get<Core>().ClearExtensions(), "sinks still registered");
+  NoteIfAny(leftBehind, TakeNullBagCalls(), "null bags handed to the host's bag helpers");
 
   // The services let go of what they hold of the plug-in before it is unloaded.
   const auto removeLast = [this] {

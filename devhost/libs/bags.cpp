@@ -1,5 +1,7 @@
 #include "devhost/libs/bags.h"
 
+#include <atomic>
+
 #include "devhost/core.h"
 #include "devhost/libs/xml.h"
 
@@ -135,7 +137,11 @@ void FillFromXml(const XmlNode& node, const Bag& bag) {
   }
 }
 
+std::atomic<size_t> g_nullBagCalls = 0;
+
 }  // namespace
+
+size_t TakeNullBagCalls() { return g_nullBagCalls.exchange(0); }
 
 Members& MembersOf(IZQData* bag) { return static_cast<BagObject*>(bag)->members; }
 
@@ -162,7 +168,11 @@ BOOL Util::Data::CreateZQBuffer(IZQBuffer** buffer) {
 BOOL Util::Data::HasField(IZQData* bag, LPCSTR key) { return bag && MembersOf(bag).contains(key); }
 
 BOOL Util::Data::CopyZQDataField(IZQData* from, IZQData* to, LPCSTR key, LPCSTR newKey) {
-  if (!to || !HasField(from, key)) return FALSE;
+  if (!from || !to) {
+    ++devhost::g_nullBagCalls;
+    return FALSE;
+  }
+  if (!HasField(from, key)) return FALSE;
   MembersOf(to)[newKey] = MembersOf(from)[key];
   return TRUE;
 }

@@ -15,4 +15,8 @@ using Members = std::map<std::string, Value, std::less<>>;
 HOST_API Members& MembersOf(IZQData* bag);
 HOST_API std::vector<Value>& ElementsOf(IZQArray* array);
 
+// How often a bag helper was handed a null bag since the last call. The real host's helpers read
+// their bags without a test.
+HOST_API size_t TakeNullBagCalls();
+
 }  // namespace devhost

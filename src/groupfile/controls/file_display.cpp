@@ -81,3 +81,21 @@ CZQStringW GetFileIconPath(const CZQStringW& path, bool bFolder) {
   const FileKind kind = bFolder ? FileKind::Folder : GetFileKind(path);
   return CZQStringW::Format(L"sysres:FileIcon\\%s", LookOf(kind).icon);
 }
+
+std::optional<CZQStringW> PictureSuffixOf(const Bag& message) {
+  constexpr std::wstring_view kPictureSuffixes[] = {L"png", L"jpg", L"jpeg",
+                                                    L"bmp", L"gif", L"ico"};
+  for (const Bag& content : message.GetArray("msg_content_info").Bags()) {
+    const CZQStringW name = content.GetBag("msg_file").GetString("str_file_name");
+    if (name.IsEmpty()) continue;
+    CZQStringW suffix = Util::FS::GetFileSuffix(name).MakeLower();
+    if (std::ranges::count(kPictureSuffixes, suffix.View()) == 0) return std::nullopt;
+    return suffix;
+  }
+  return std::nullopt;
+}
+
+CZQStringW EndingIn(const CZQStringW& name, const CZQStringW& suffix) {
+  if (CZQStringW(Util::FS::GetFileSuffix(name)).MakeLower() == suffix) return name;
+  return name + L"." + suffix;
+}

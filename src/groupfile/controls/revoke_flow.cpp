@@ -2,6 +2,7 @@
 
 #include "frame/hostsdk/fan_out.h"
 #include "frame/hostsdk/groupshare/group_share_helpers.h"
+#include "frame/hostsdk/groupshare/group_share_sinks.h"
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/ui/elements.h"
 #include "host/chat.h"
@@ -72,15 +73,83 @@ void LogStep(LPCWSTR step, const RevokeSubject& subject) {
           subject.fileName);
 }
 
+// Logs the answer to the delete of the subject's file, and gives the revoke's result.
+Result ReadDeleteAnswer(const Bag& event, const RevokeSubject& subject) {
+  const int code = event.GetInt("int32_ret_code");
+  LogStep(CZQStringW::Format(L"[revoke group file]revoke file return code[%d]", code), subject);
+  const bool gone = code == 0 || std::ranges::count(kFileAlreadyGone, code) > 0;
+  return gone ? Result::Done : Result::Refused;
+}
+
+bool IsDeleteAnswer(const Bag& event) {
+  return event.GetEnum<GroupShareEventType>("eventType") == GroupShareEventType::DeleteAnswer;
+}
+
+void CompleteRevoke(DWORD groupUin, const Bag& revokeData, Result result, DWORD doneReportValue) {
+  FanOut(
+      L"OnRevokeComplete(RevokeMessage::SessionType::SESSION_TYPE_GROUP, "
+      L"static_cast<DWORD>(m_dwGroupId), m_pRevokeData, pRevokeResult, pExtraData)",
+      &IRevokeMessageExt::OnRevokeComplete, SessionType::SESSION_TYPE_GROUP, groupUin, revokeData,
+      Bag::Create().Set("uint32_result", static_cast<DWORD>(result)),
+      Bag::Create().Set("bNoFirstNoteTips", true));
+  if (result == Result::Done) ReportStep(kDoneReport, groupUin, doneReportValue);
+}
+
+// A revoke whose control went while its delete was out. It holds itself until the delete is
+// answered; the task engine answers a delete that times out as refused.
+class OrphanedRevoke : public CComObjectRoot, public IUnknown {
+ public:
+  COM_MAP(IUnknown);
+
+  static void Start(const RevokeSubject& subject, const Bag& revokeData, DWORD doneReportValue) {
+    const auto revoke = Make<OrphanedRevoke>();
+    revoke->m_subject = subject;
+    revoke->m_revokeData = revokeData;
+    revoke->m_doneReportValue = doneReportValue;
+    revoke->m_self = revoke->KeepAlive();
+    revoke->m_groupShareSink.Bind<&IGroupShareExt::OnGroupShareEvent>(
+        revoke.Get(), &OrphanedRevoke::OnGroupShareEvent);
+    revoke->m_groupShareSink.Register();
+  }
+
+ private:
+  // The sink holds this object over the call.
+  HRESULT OnGroupShareEvent(DWORD dwGroupUin, IZQData* pData) {
+    const Bag event = pData;
+    if (!event || !IsDeleteAnswer(event) || dwGroupUin != m_subject.groupUin ||
+        event.GetString("str_file_id") != m_subject.fileId) {
+      return S_OK;
+    }
+    m_groupShareSink.Unregister();
+    m_groupShareSink.Clear();
+    const Result result = ReadDeleteAnswer(event, m_subject);
+    CompleteRevoke(m_subject.groupUin, m_revokeData, result, m_doneReportValue);
+    m_self = nullptr;
+    return S_OK;
+  }
+
+  RevokeSubject m_subject;
+  Bag m_revokeData;
+  DWORD m_doneReportValue = 0;
+  CComPtr<IUnknown> m_self;
+  SinkPtr<CGroupShareExt> m_groupShareSink;
+};
+
 }  // namespace
 
 RevokeFlow::~RevokeFlow() {
   if (m_phase == Phase::Idle) return;
   LogStep(L"[revoke group file]revoke complete in ctrl destruct function", m_begun);
-  // While it waits no delete has gone out, so the file is still shared.
-  const Result result = m_phase == Phase::Deleting ? Result::Done : Result::NoCustomData;
   m_notifySink.Clear();
-  NoThrow([&] { OnRevokeComplete(m_begun.groupUin, result); });
+  NoThrow([&] {
+    if (m_phase == Phase::Deleting) {
+      // The control only stops drawing: whether the file went is the server's to say.
+      OrphanedRevoke::Start(m_begun, m_pRevokeData, DoneReportValue());
+    } else {
+      // While it waits no delete has gone out, so the file is still shared.
+      OnRevokeComplete(m_begun.groupUin, Result::NoCustomData);
+    }
+  });
 }
 
 void RevokeFlow::ListenForMsgPack() {
@@ -194,31 +263,23 @@ void RevokeFlow::OnWaitTimeout() {
 HRESULT RevokeFlow::OnGroupShareEvent(DWORD dwGroupUin, IZQData* pData) {
   const Bag event = pData;
   if (!event) return E_FAIL;
-  if (event.GetEnum<GroupShareEventType>("eventType") != GroupShareEventType::DeleteAnswer) {
-    return S_OK;
-  }
+  if (!IsDeleteAnswer(event)) return S_OK;
   const RevokeSubject subject = m_describe();
   if (dwGroupUin != subject.groupUin) return S_OK;
   if (event.GetString("str_file_id") != subject.fileId) return S_FALSE;
 
   const auto hold = m_owner.KeepAlive();
-  const int code = event.GetInt("int32_ret_code");
-  LogStep(CZQStringW::Format(L"[revoke group file]revoke file return code[%d]", code), subject);
-  const bool gone = code == 0 || std::ranges::count(kFileAlreadyGone, code) > 0;
-  OnRevokeComplete(dwGroupUin, gone ? Result::Done : Result::Refused);
+  OnRevokeComplete(dwGroupUin, ReadDeleteAnswer(event, subject));
   return S_OK;
 }
 
 void RevokeFlow::OnRevokeComplete(DWORD groupUin, Result result) {
   m_phase = Phase::Idle;
   m_waitTimer.Erase();
-  FanOut(
-      L"OnRevokeComplete(RevokeMessage::SessionType::SESSION_TYPE_GROUP, "
-      L"static_cast<DWORD>(m_dwGroupId), m_pRevokeData, pRevokeResult, pExtraData)",
-      &IRevokeMessageExt::OnRevokeComplete, SessionType::SESSION_TYPE_GROUP, groupUin,
-      Bag(m_pRevokeData), Bag::Create().Set("uint32_result", static_cast<DWORD>(result)),
-      Bag::Create().Set("bNoFirstNoteTips", true));
-  if (result != Result::Done) return;
+  CompleteRevoke(groupUin, m_pRevokeData, result, DoneReportValue());
+}
+
+DWORD RevokeFlow::DoneReportValue() const {
   const bool withRole = m_successReport == SuccessReport::WithRole;
-  ReportStep(kDoneReport, groupUin, withRole ? m_nRevokerRole : RevokerRole::Sender);
+  return static_cast<DWORD>(withRole ? m_nRevokerRole : RevokerRole::Sender);
 }

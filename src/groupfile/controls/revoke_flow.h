@@ -37,7 +37,8 @@ class RevokeFlow {
         m_describe(std::bind_front(describe, owner)),
         m_onMsgPackReady(BindHandler(owner, onMsgPackReady)),
         m_successReport(report) {}
-  // Completes a revoke that is under way.
+  // Ends a revoke that waits for the message; one whose delete is out ends with the server's
+  // answer.
   ~RevokeFlow();
 
   // From here on the flow hears when the server confirms the message, and a revoke waits for that.
@@ -64,6 +65,7 @@ class RevokeFlow {
                                              IZQData* customData);
   void OnWaitTimeout();
   void OnRevokeComplete(DWORD groupUin, RevokeMessage::Result result);
+  DWORD DoneReportValue() const;
 
   // Held over each call out, because the host may answer by removing the message.
   CComObjectRoot& m_owner;

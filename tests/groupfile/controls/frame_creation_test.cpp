@@ -73,6 +73,8 @@ TEST_F(FrameCreationTest, ARichFrameOfOurClassGetsAControlThatFollowsItsTask) {
   EXPECT_HR(frames->OnFrameCreate(GUID_NULL, FrameOfUpload(1), frame), S_OK);
   EXPECT_HR(frames->OnFrameCreate(kGroupFileFrameClass, FrameOfUpload(1), nullptr), E_FAIL);
   EXPECT_HR(frames->OnFrameCreate(kGroupFileFrameClass, Bag::Create(), frame), E_FAIL);
+  const Bag withoutFile = Bag::Create().Set("pInfoData", Bag::Create());
+  EXPECT_HR(frames->OnFrameCreate(kGroupFileFrameClass, withoutFile, frame), E_FAIL);
   const auto closed = NewFrame();
   closed->Destroy();
   EXPECT_HR(frames->OnFrameCreate(kGroupFileFrameClass, FrameOfUpload(1), closed), E_FAIL);

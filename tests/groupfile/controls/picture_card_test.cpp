@@ -120,15 +120,17 @@ TEST_F(PictureCardTest, ACancelledDownloadLeavesTheCardAlive) {
   EXPECT_TRUE(AwaitViewer());
 }
 
-TEST_F(PictureCardTest, TheSenderCannotChooseWhereThePictureGoes) {
+TEST_F(PictureCardTest, TheSenderCannotChooseWhereThePictureGoesNorWhatItIs) {
   const struct {
     LPCWSTR title;
     LPCWSTR pathPrefix;
-  } cases[] = {{L"..\\..\\..\\x.exe", L""},
-               {L"x.exe", L"/../../.."},
-               {L"x.exe", L"\\a\\b"},
-               {L"x.exe", L"C:"}};
-  for (const auto& [title, pathPrefix] : cases) {
+    LPCWSTR name;
+  } cases[] = {{L"..\\..\\..\\x.exe", L"", L"x.exe.png"},
+               {L"x.exe", L"/../../..", L"x.exe.png"},
+               {L"x.exe", L"\\a\\b", L"x.exe.png"},
+               {L"x.exe", L"C:", L"x.exe.png"},
+               {L"x.PNG", L"", L"x.PNG"}};
+  for (const auto& [title, pathPrefix, name] : cases) {
     SCOPED_TRACE(testing::Message() << title << " " << pathPrefix);
     const SharedFile file = Share();
     const Bag form = Messages::Describe(file).SetUtf8("bytes_title", title);
@@ -144,7 +146,7 @@ TEST_F(PictureCardTest, TheSenderCannotChooseWhereThePictureGoes) {
     const Bag task = The<TaskEvents>().OfType(GroupShareEventType::NewTask).back();
     const fs::path target = PlainPath(task.GetString("localPath")).lexically_normal();
     EXPECT_EQ(target.parent_path().parent_path(), Cache());
-    EXPECT_EQ(target.filename(), L"x.exe");
+    EXPECT_EQ(target.filename(), name);
   }
   EXPECT_TRUE(AwaitViewer()) << "the safe name is also the one that the card waits for";
 }

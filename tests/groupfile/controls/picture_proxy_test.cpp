@@ -8,6 +8,7 @@
 #include "devhost/services/reports.h"
 #include "host/group_share.h"
 #include "host/plugin_classes.h"
+#include "host/storage.h"
 #include "tests/support/host_test.h"
 #include "tests/support/slots.h"
 
@@ -46,6 +47,18 @@ class PictureProxyTest : public PluginTest {
   }
   static int StateOf(const RichPicture& picture) { return picture.Ask(AskState).GetInt("nStatus"); }
 
+  // The user's stored record of a group file: the local path and the record's fields.
+  static std::pair<CZQStringW, Bag> StoredRecord(const CZQStringW& remotePath) {
+    CComPtr<IZQStorage> storage;
+    The<Core>().GetHostService(IID_IZQStorage, storage.PutVoid());
+    CComPtr<IZQStorageItem> item;
+    storage->OpenItem(L"Group", L"GroupFile", item.Put());
+    Bag records;
+    item->Read(L"RemotePath", records.Put());
+    const std::string key = Util::Convert::Utf8FromWS(remotePath) + std::to_string(kAlice);
+    return {records.GetString(key.c_str()), records.GetBag((key + "_Info").c_str())};
+  }
+
   fs::path LocalFile() const { return Path(L"pictures") / L"cat.png"; }
   static const std::vector<Box>& Boxes() { return The<Dialogs>().boxes; }
 };
@@ -75,6 +88,30 @@ TEST_F(PictureProxyTest, RemotePathsTakeTheFormOfTheFilesMessage) {
     const Bag content = The<FileActions>().collected.back().GetBag("Content");
     EXPECT_EQ(content.GetString("bsFid  "), fileId);
     EXPECT_EQ(content.GetDWord("bid"), bus);
+  }
+}
+
+TEST_F(PictureProxyTest, AnUploadThatIsAlreadyCompleteIsRecordedOnceItsFileIsThere) {
+  const struct {
+    LPCWSTR fileId;
+    Event event;
+    bool fileKept;
+    bool recorded;
+  } cases[] = {{L"a", Event::ForwardComplete, true, true},
+               {L"b", Event::ForwardComplete, false, false},
+               {L"c", Event::TaskComplete, true, false}};
+  for (const auto& [fileId, event, fileKept, recorded] : cases) {
+    SCOPED_TRACE(fileId);
+    const Bag creation = UploadCreation()
+                             .Set("strRemotePath", CZQStringW(L"/102/") + fileId)
+                             .Set("eventType", event)
+                             .Set("nStatus", 14);
+    if (!fileKept) fs::remove(LocalFile());
+    The<RichPictures>().Add(creation);
+    const auto [localPath, info] = StoredRecord(CZQStringW(L"/102//") + fileId);
+    EXPECT_EQ(localPath, recorded ? LocalFile().c_str() : L"");
+    EXPECT_EQ(info.GetInt("nStatus", -1), recorded ? 14 : -1);
+    EXPECT_EQ(info.GetUInt64("u64LastModifyTime") != 0, recorded);
   }
 }
 

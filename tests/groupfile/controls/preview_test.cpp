@@ -178,6 +178,19 @@ TEST_F(PreviewTest, AForeignHostGetsNoCookiesAndTheWaitEnds) {
   EXPECT_EQ(Detail(), Text(L"GroupSharePreview_Tip_TransferFailed"));
 }
 
+TEST_F(PreviewTest, NoSpellingOfTheKeysNameLetsTheKeyIntoTheLog) {
+  The<Log>().AddSecret(L"s3cret");
+  The<PreviewService>().silentPages = true;
+  for (const char* name : {R"(\u0072key)", R"(rk\u0065\u0079)"}) {
+    SCOPED_TRACE(name);
+    Reply({.body = std::string(R"({"preInfo":[{")") + name +
+                   R"(":"s3cret","dns":"preview.quorvex.example","port":8443}]})"});
+    ASSERT_EQ(Open(), S_OK);
+    AwaitReply();
+    EXPECT_GE(WebElement::In(*PreviewWindow())->navigations.back().Find(L"rkey=s3cret"), 0);
+  }
+}
+
 TEST_F(PreviewTest, ALateReplyIsDroppedAndARetryAsksAgain) {
   The<PreviewService>().silentPages = true;
   Reply({.body = kGoodReply, .holdAt = 1});
@@ -286,7 +299,8 @@ TEST_F(PreviewTest, AClosedWindowIsReplacedAtTheNextPreview) {
          pressHolding(VK_F4, {VK_CONTROL, VK_F4});
        },
        true},
-      {[] { Desktop::RequestClose(*PreviewWindow()); }, true}};
+      {[] { Desktop::RequestClose(*PreviewWindow()); }, true},
+      {[] { CComPtr<IYKElement>(PreviewWindow()->Owner())->Destroy(); }, true}};
   for (const auto& [act, closes] : cases) {
     const CComPtr<IYKElement> page = OpenSilentPage().Owner();
     act();

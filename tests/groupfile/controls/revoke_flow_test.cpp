@@ -49,6 +49,8 @@ class RevokeFlowTest : public HostSdkTest {
   }
   void TearDown() override {
     m_control.Reset();
+    // The server answers every delete in the end, also one whose control has gone.
+    The<Core>().Notify(&IGroupShareExt::OnGroupShareEvent, kGroupUin, DeleteAnswer(-1));
     m_groupShare.reset();
     m_deletes.clear();
     HostSdkTest::TearDown();
@@ -69,11 +71,14 @@ class RevokeFlowTest : public HostSdkTest {
     The<Core>().Notify(&IRevokeMessageNotifyEventExt::OnUpdateFileMsgPack4AmboUploadCtrl, type, uin,
                        kNewTime, 0, fileId, Bag::Create().Set("seq", 5));
   }
+  static Bag DeleteAnswer(int code, LPCWSTR fileId = L"abc") {
+    return Bag::Create()
+        .Set("eventType", GroupShareEventType::DeleteAnswer)
+        .Set("int32_ret_code", code)
+        .Set("str_file_id", fileId);
+  }
   HRESULT Answer(int code, LPCWSTR fileId = L"abc", DWORD uin = kGroupUin) {
-    return Flow().OnGroupShareEvent(uin, Bag::Create()
-                                             .Set("eventType", GroupShareEventType::DeleteAnswer)
-                                             .Set("int32_ret_code", code)
-                                             .Set("str_file_id", fileId));
+    return Flow().OnGroupShareEvent(uin, DeleteAnswer(code, fileId));
   }
   static Results Outcomes() {
     Results results;
@@ -218,21 +223,33 @@ TEST_F(RevokeFlowTest, AMessageThatCannotBeReadIsNotWaitedFor) {
   EXPECT_TRUE(The<Log>().Contains(L"IsMsgPackHasCustomData failed to get iMsgPack"));
 }
 
-TEST_F(RevokeFlowTest, AControlThatGoesReportsSuccessOnlyAfterItsDeleteWentOut) {
+TEST_F(RevokeFlowTest, AControlThatGoesLeavesTheOutcomeToTheServersAnswer) {
   Flow().ListenForMsgPack();
   Flow().RevokeFile();
   Renew();
   EXPECT_THAT(Outcomes(), ElementsAre(Result::NoCustomData));
-  EXPECT_EQ(The<Reports>().Count(kDone), 0u);
 
-  // This one loses its last reference while the box is open.
+  // Each loses its last reference while the box is open, so goes as soon as its delete is out.
   The<Dialogs>().onBox = [this](const Box&) {
     m_control.Reset();
     return IDYES;
   };
-  Flow().RevokeFile();
-  EXPECT_THAT(Outcomes(), ElementsAre(Result::NoCustomData, Result::Done));
-  EXPECT_EQ(m_deletes.size(), 1u);
+  const auto answer = [](int code, LPCWSTR fileId = L"abc", DWORD uin = kGroupUin) {
+    The<Core>().Notify(&IGroupShareExt::OnGroupShareEvent, uin, DeleteAnswer(code, fileId));
+  };
+  for (const int code : {-1, -103}) {
+    Renew();
+    Flow().RevokeFile();
+    ASSERT_FALSE(m_control);
+    answer(0, L"other");
+    answer(0, L"abc", kGroupUin + 1);
+    EXPECT_EQ(Outcomes().back(), std::nullopt);
+    answer(code);
+    answer(0);
+  }
+  EXPECT_THAT(Outcomes(), ElementsAre(Result::NoCustomData, Result::Refused, Result::Done));
+  EXPECT_EQ(The<Reports>().Count(kDone), 1u);
+  EXPECT_EQ(m_deletes.size(), 2u);
 }
 
 }  // namespace

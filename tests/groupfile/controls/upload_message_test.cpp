@@ -99,7 +99,15 @@ TEST_F(UploadMessageTest, AnotherComponentsMessageIsWrittenAtOnceWithTheRandomTh
 }
 
 TEST_F(UploadMessageTest, AMessageThatWasNotWrittenIsAFailure) {
+  // A file that is not there is refused before it can take a task id from the shared sequence.
+  const auto taskIdOfNext = [] {
+    const Bag file = Bag::Create();
+    EXPECT_HR(Helper()->WriteAmboTaskCtrlMsg(kAlice, kGroupUin, file, nullptr), S_OK);
+    return file.GetDWord("taskId");
+  };
+  const DWORD before = taskIdOfNext();
   EXPECT_HR(Helper()->WriteAmboTaskCtrlMsg(kAlice, kGroupUin, nullptr, nullptr), E_FAIL);
+  EXPECT_EQ(taskIdOfNext(), before + 1);
   EXPECT_HR(Helper()->WriteAmboTaskCtrlMsg(kAlice, 0, Bag::Create(), nullptr), E_FAIL);
   The<Core>().Withdraw(IID_IZQMsgDataService);
   EXPECT_HR(Helper()->WriteAmboTaskCtrlMsg(kAlice, kGroupUin, Bag::Create(), nullptr), E_FAIL);

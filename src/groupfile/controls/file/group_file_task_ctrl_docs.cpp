@@ -29,9 +29,7 @@ bool CGroupFileTaskCtrl::CanOpenDocxByType() const {
 }
 
 bool CGroupFileTaskCtrl::TryOpenInDocViewer() {
-  if (!CanOpenDocxByType()) return false;
-  m_preview.RequestOpenDocxType(false);
-  return true;
+  return CanOpenDocxByType() && m_preview.RequestOpenDocxType(false);
 }
 
 void CGroupFileTaskCtrl::OpenWith() { m_preview.RequestOpenDocxType(true); }

@@ -47,7 +47,9 @@ void CGroupFileTaskCtrl::OnMoreButtonHover() {
 void CGroupFileTaskCtrl::OnMoreButtonClick() {
   if (m_nTaskState == TaskState::UploadComplete || m_nTaskState == TaskState::Forwarded ||
       m_nTaskState == TaskState::DownloadComplete) {
+    // The new menu closes as the hover menu does once the pointer leaves.
     ShowPopupMenu(false);
+    m_menu.WatchHover(m_card.m_spMoreButton);
   }
 }
 

@@ -148,15 +148,16 @@ bool OnlinePreview::CanOpenDocxByType() const {
          Util::Misc::IsDocxOpenTypeEnable(ChatType::Group);
 }
 
-void OnlinePreview::RequestOpenDocxType(bool bFromMenu) {
+bool OnlinePreview::RequestOpenDocxType(bool bFromMenu) {
   const auto service = GetHostService<IDocxOpenTypeService>();
-  if (!service) return;
+  if (!service) return false;
   const Bag request = Bag::Create()
                           .Set("dwChatFrameID", m_file.m_dwGroupId)
                           .Set("filePath", m_file.m_strFileLocalPath)
                           .Set("toUin", m_file.GroupCode());
   m_dwOpenDocxTypeReqId = 0;
   service->RequestOpenType(DocOrigin::GroupFile, request, &m_dwOpenDocxTypeReqId, bFromMenu);
+  return true;
 }
 
 void OnlinePreview::OnOpenDocxTypeExt(DWORD cookie, DocxOpenType type) {

@@ -26,7 +26,8 @@ class OnlinePreview {
 
   // Whether the host wants a say in how the local copy is opened.
   bool CanOpenDocxByType() const;
-  void RequestOpenDocxType(bool bFromMenu);
+  // False when there is no service to ask, so that the caller opens the file itself.
+  bool RequestOpenDocxType(bool bFromMenu);
 
  private:
   // A remote path that cannot be used is left out, and logged under the name of `caller`.

@@ -2,28 +2,16 @@
 
 #include "atl/module.h"
 #include "frame/hostsdk/log.h"
+#include "groupfile/controls/file_display.h"
 #include "host/file_system.h"
 #include "host/plugin_classes.h"
 
 namespace {
 
-constexpr std::wstring_view kPictureSuffixes[] = {L"png", L"jpg", L"jpeg", L"bmp", L"gif", L"ico"};
-
-// The message's first named file decides.
-bool IsPictureFileMsg(const Bag& message) {
-  for (const Bag& content : message.GetArray("msg_content_info").Bags()) {
-    const CZQStringW name = content.GetBag("msg_file").GetString("str_file_name");
-    if (name.IsEmpty()) continue;
-    const CZQStringW suffix = Util::FS::GetFileSuffix(name).MakeLower();
-    return std::ranges::count(kPictureSuffixes, suffix.View()) > 0;
-  }
-  return false;
-}
-
 // It has its message, and is not placed yet.
 CComPtr<IGroupFileTaskCtrl> NewMessageCtrl(const Bag& message, IUnknown* pObjData) {
   const bool othersPicture =
-      IsPictureFileMsg(message) && message.GetDWord("dwSenderUin") != Util::Contact::GetSelfUin();
+      PictureSuffixOf(message) && message.GetDWord("dwSenderUin") != Util::Contact::GetSelfUin();
   const auto control = ATL::CAtlDllModule::Create<IGroupFileTaskCtrl>(
       othersPicture ? CLSID_CGroupPictureDownloadTaskCtrl : CLSID_CGroupFileTaskCtrl);
   if (control) control->SetMsgData(message, pObjData);
@@ -89,6 +77,7 @@ HRESULT CTaskCtrlHelper::WBRichFrameExt_OnFrameCreate(REFCLSID frameClass, IZQDa
   frame.Set("bWithSameAsContainer", true).Set("bBubbleBkgForbid", true);
 
   const Bag file = info.GetBag("pFileData");
+  if (!file) return E_FAIL;
   for (const LPCSTR key : {"nSource", "iFrameContainer", "dwTime", "dwRandom", "DataMsg"}) {
     Util::Data::CopyZQDataField(frame, file, key, key);
   }

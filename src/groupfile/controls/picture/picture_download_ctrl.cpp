@@ -2,6 +2,7 @@
 
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/paths.h"
+#include "groupfile/controls/file_display.h"
 #include "groupfile/controls/shared/drag_out.h"
 #include "host/chat.h"
 #include "host/group_share.h"
@@ -80,7 +81,11 @@ STDMETHODIMP CGroupPictureDownloadTaskCtrl::GetCtrlInfo(IZQData** ppData) {
 
 void CGroupPictureDownloadTaskCtrl::ParseMsgData() {
   m_dwGroupId = m_pMsgData.GetDWord("dwGroupId");
+  // The card is a picture's because of the file's suffix, so the file it gives out ends in that.
   m_strFileName = MakeSafeFileName(m_pMsgData.GetUtf8("bytes_title"));
+  if (const auto suffix = PictureSuffixOf(m_pMsgData)) {
+    m_strFileName = EndingIn(m_strFileName, *suffix);
+  }
   const Bag file = FirstFileOf(m_pMsgData);
   if (!file) return;
 

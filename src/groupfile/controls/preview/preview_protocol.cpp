@@ -103,6 +103,14 @@ CZQStringW BlankPreviewKeys(std::wstring_view reply) {
   return blanked += reply;
 }
 
+Json::Value BlankPreviewKeys(Json::Value reply) {
+  if (reply.isObject() && reply.isMember("rkey")) reply["rkey"] = "";
+  if (reply.isObject() || reply.isArray()) {
+    for (Json::Value& member : reply) member = BlankPreviewKeys(std::move(member));
+  }
+  return reply;
+}
+
 CZQStringW MakePreviewUrl(const PreviewTicket& ticket, PreviewFileType type,
                           const CZQStringW& source) {
   CFmtString format;

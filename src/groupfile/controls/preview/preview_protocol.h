@@ -1,6 +1,8 @@
 // What is said to the preview service, and what its answer leads to.
 #pragma once
 
+#include <json/json.h>
+
 #include <optional>
 
 #include "host/bag.h"
@@ -39,5 +41,8 @@ std::optional<CZQStringW> GetSessionKey();
 std::string MakePreviewForm(DWORD bkn, const Bag& request);
 // A reply as it may be logged. It need not be well-formed.
 CZQStringW BlankPreviewKeys(std::wstring_view reply);
+// A parsed reply as it may be logged: every "rkey" that the reader would find is blanked, however
+// the reply wrote its name.
+Json::Value BlankPreviewKeys(Json::Value reply);
 CZQStringW MakePreviewUrl(const PreviewTicket& ticket, PreviewFileType type,
                           const CZQStringW& source);

@@ -87,6 +87,8 @@ bool CGroupFilePreviewerMgr::SendRequest(const Bag& request) {
 
 bool CGroupFilePreviewerMgr::ShowLoading(const Bag& request) {
   const Bag loading = Bag::Create().Set("iState", PreviewState::Loading).Set("fetchData", request);
+  // The framework may also have destroyed the window without a word.
+  if (m_spViewer && !Util::YK::IsValidYKElement(m_spViewer)) m_spViewer = nullptr;
   if (m_bViewerClosed && m_spViewer) std::exchange(m_spViewer, nullptr)->Close();
   LogError(kPreviewLogTag, L"启动CGI拉取，打开预览窗口，loading状态");
 
@@ -128,8 +130,10 @@ void CGroupFilePreviewerMgr::OnDownloadComplete(const CHttpClient* client, DWORD
 }
 
 void CGroupFilePreviewerMgr::ReadReply(const CZQStringW& reply) {
-  LogError(kPreviewLogTag, L"解析json:%s", BlankPreviewKeys(reply));
   const auto root = ParseJson(reply);
+  // Blanked as parsed, so that no spelling of the name lets the key through.
+  LogError(kPreviewLogTag, L"解析json:%s",
+           root ? WriteJson(BlankPreviewKeys(*root)).Trim() : BlankPreviewKeys(reply));
   if (!root || !root->isObject()) {
     LogError(kPreviewLogTag, L"Json解析失败");
     return ShowError();

@@ -164,6 +164,22 @@ TEST_F(FileActionsTest, TheHoverMenuStaysWhileThePointerIsNearItsButton) {
   EXPECT_FALSE(The<Desktop>().OpenMenu());
 }
 
+TEST_F(FileActionsTest, AClickThatRebuildsTheHoverMenuLeavesItClosingWhenThePointerGoes) {
+  Element& button = MoreButton(ControlOf(OfferAndDownload()));
+  PlaceBesidePointer(button, 0);
+  button.SendMouse(YKMessageId::PointerOver);
+  ASSERT_TRUE(button.Click());
+  Element* menu = The<Desktop>().OpenMenu();
+  ASSERT_TRUE(menu);
+  PlaceBesidePointer(*menu, 100);
+  The<Loop>().Advance(1000);
+  EXPECT_EQ(The<Desktop>().OpenMenu(), menu);
+
+  PlaceBesidePointer(button, 3);
+  The<Loop>().Advance(200);
+  EXPECT_FALSE(The<Desktop>().OpenMenu());
+}
+
 TEST_F(FileActionsTest, TheMessagesEntriesGoToTheChat) {
   const SharedFile file = Offer();
   PlaceBesidePointer(*ControlOf(file).Parent(), 0);

@@ -119,6 +119,16 @@ TEST_F(OnlineDocsTest, ADocumentOpensTheWayThatTheUserHasChosen) {
   EXPECT_THAT(Docs().failureTips, ElementsAre(L"plan.docx"));
 }
 
+TEST_F(OnlineDocsTest, WithoutTheHostsChoiceADocumentOpensAsAnyFileDoes) {
+  const MessageCard card = CardOf(OfferAndDownload(L"plan.docx"));
+  Docs().openType = DocxOpenType::Online;
+  The<Core>().Withdraw(__uuidof(IDocxOpenTypeService));
+  card.Click(kOpenLink);
+  The<Loop>().Advance(1);
+  EXPECT_THAT(The<FileActions>().opened, ElementsAre(Received("plan.docx")));
+  EXPECT_THAT(Docs().previews, IsEmpty());
+}
+
 TEST_F(OnlineDocsTest, TheGuideTipFollowsItsLinkForFifteenSeconds) {
   const SharedFile file = Offer(L"plan.docx");
   Element& frame = *ControlOf(file).Parent();
