@@ -118,16 +118,27 @@ TEST_F(AssistantTest, OffersTheProgramUntilItIsInstalled) {
   The<Loop>().Advance(10'000);
   EXPECT_EQ(TimesLogged(L"check assistant failed"), 3u);
 
-  const ProgramRegistration installed(program);
-  OpenFromAppBox();
-  EXPECT_EQ(The<Installer>().requests.size(), 1u);
-  EXPECT_EQ(TimesLogged(L"ShowDownloadAssistant failed"), 1u);
+  {
+    const ProgramRegistration installed(program);
+    OpenFromAppBox();
+    EXPECT_EQ(The<Installer>().requests.size(), 1u);
+    EXPECT_EQ(TimesLogged(L"ShowDownloadAssistant failed"), 1u);
 
-  LoginFlow::FinishLogin();
-  The<Loop>().Advance(121'999);
-  EXPECT_EQ(TimesLogged(L"can not show! uCount[0]"), 0u);
-  The<Loop>().Advance(1);
-  EXPECT_EQ(TimesLogged(L"can not show! uCount[0]"), 1u);
+    LoginFlow::FinishLogin();
+    The<Loop>().Advance(121'999);
+    EXPECT_EQ(TimesLogged(L"can not show! uCount[0]"), 0u);
+    The<Loop>().Advance(1);
+    EXPECT_EQ(TimesLogged(L"can not show! uCount[0]"), 1u);
+    Installer::Finish(L"XQDownloadAssistant");  // Found: the checks may start again.
+  }
+
+  // A login ends the checks that an install has left waiting.
+  Installer::Finish(L"XQDownloadAssistant");
+  CComPtr<IDownloadAssistantMgr> manager;
+  The<Core>().GetHostService(__uuidof(IDownloadAssistantMgr), manager.PutVoid());
+  manager->OnLoginOk();
+  The<Loop>().Advance(10'000);
+  EXPECT_EQ(TimesLogged(L"check assistant failed"), 4u);
 }
 
 struct TipOwner : Listener<IYKEventListener> {

@@ -87,12 +87,21 @@ HRESULT WebInvokeHandler::DownloadInto(const CZQStringW& folder, const DragReque
     Fire(&IWebInvokeHandlerSink::OnDragDownload, drag.dataHandle, folder);
     return S_OK;
   }
-  for (WebDownloadTask task : drag.pack ? std::vector{*drag.pack} : drag.tasks) {
-    task.SaveAs(folder + task.saveName);
-    if (!IsSuitableToDownload(task)) return E_FAIL;
+  const std::vector<WebDownloadTask> tasks = drag.pack ? std::vector{*drag.pack} : drag.tasks;
+  for (auto task = tasks.begin(); task != tasks.end(); ++task) {
+    WebDownloadTask dropped = *task;
+    dropped.SaveAs(folder + dropped.saveName);
+    if (!IsSuitableToDownload(dropped)) return E_FAIL;
     // Told as a refused click is, or the page would never hear of it.
-    const HRESULT code = AddDownloadTask(task, false);
-    if (code != S_OK) ReportRefusal(task.urlFileName, code);
+    const HRESULT code = AddDownloadTask(dropped, false);
+    if (code != S_OK) ReportRefusal(dropped.urlFileName, code);
+    if (code == kTooManyDownloads) {
+      // One box has said it for the whole drop.
+      for (const WebDownloadTask& later : std::ranges::subrange(task + 1, tasks.end())) {
+        ReportRefusal(later.urlFileName, code);
+      }
+      return E_FAIL;
+    }
   }
   return S_OK;
 }

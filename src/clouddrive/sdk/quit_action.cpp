@@ -1,5 +1,7 @@
 #include "clouddrive/sdk/quit_action.h"
 
+#include "clouddrive/sdk/upload_wrapper.h"
+
 namespace {
 
 std::optional<CQuitAction> g_hook;
@@ -30,4 +32,7 @@ void CQuitAction::OnExitBeforeHideUI() {
   } else if (sdk) {
     sdk->UnInit();
   }
+  // A page that is still open must neither load the SDK again nor call the object that is shut
+  // down.
+  CPXUploadWrapper::Retire();
 }

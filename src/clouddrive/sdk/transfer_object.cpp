@@ -65,7 +65,6 @@ STDMETHODIMP CIEVrxWrapper::Init() {
     CQuitAction::Watch(this, CPXUploadWrapper::SdkObject());
     wrapper->SetEventSink(SwitchToMainLoop(m_sdkSink.Get()));
     m_wrapper = wrapper;
-    m_shutDown = false;
     return S_OK;
   });
 }
@@ -73,7 +72,6 @@ STDMETHODIMP CIEVrxWrapper::Init() {
 STDMETHODIMP CIEVrxWrapper::UnInit() {
   CancelAll();
   if (const auto wrapper = std::move(m_wrapper)) wrapper->UnInit();
-  m_shutDown = true;
   return S_OK;
 }
 
@@ -100,8 +98,6 @@ STDMETHODIMP CIEVrxWrapper::FileSign(LPCWSTR path, VARIANT, int* signId) {
 }
 
 STDMETHODIMP CIEVrxWrapper::StopFileSign(int signId, int*) {
-  // The window closes after the host's exit has shut the SDK down, and must not load it again.
-  if (m_shutDown) return S_OK;
   return WithSdk([&] {
     const CZQStringW key = m_registry.GetSignKeyById(signId);
     m_wrapper->StopCalcSha(key);

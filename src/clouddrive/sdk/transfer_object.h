@@ -50,7 +50,6 @@ class CIEVrxWrapper : public CComObjectRoot,
   CComPtr<IPXUploadWrapper> m_wrapper;  // Null until Init has succeeded.
   int m_lastUploadId = 0;
   int m_lastSignId = 0;
-  bool m_shutDown = false;
   CirrumUpload::CSha2UploadTaskMgr m_registry;
   SinkPtr<CPXUploaderEventSink> m_sdkSink;
 };

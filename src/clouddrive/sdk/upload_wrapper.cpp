@@ -5,6 +5,7 @@
 STDMETHODIMP CPXUploadWrapper::Init(LPCWSTR root, LPCWSTR client, LPCWSTR platform, LPCWSTR version,
                                     LPCWSTR clientId, DWORD flags, DWORD appId) {
   return NoThrow([&] {
+    if (s_retired) return E_FAIL;
     if (!s_sdk) {
       if (!LoadSdkObject(L"CPXUploadWrapper", CLSID_PXUploadSdk, IID_IPXUploadSdk,
                          s_sdk.PutVoid())) {
@@ -22,4 +23,9 @@ STDMETHODIMP CPXUploadWrapper::UnInit() {
   if (!sdk) return E_FAIL;
   sdk->UnInit();
   return S_OK;
+}
+
+void CPXUploadWrapper::Retire() {
+  s_retired = true;
+  s_sdk.Reset();
 }

@@ -9,6 +9,8 @@ class CPXUploadWrapper
   STDMETHODIMP Init(LPCWSTR root, LPCWSTR client, LPCWSTR platform, LPCWSTR version,
                     LPCWSTR clientId, DWORD flags, DWORD appId) override;
   STDMETHODIMP UnInit() override;
+  // For the host's exit, which has shut the SDK object down: drops it, and loads none again.
+  static void Retire();
   STDMETHODIMP Upload(uint64_t uin, LPCWSTR signKey, LPCWSTR checkKey, const LPCWSTR* shas,
                       int count, LPCWSTR server, LPCWSTR fileId, int port, BOOL secure,
                       LPCWSTR extra, LPARAM a, LPARAM b, LPARAM c, BSTR* uploadKey) override {
@@ -32,4 +34,7 @@ class CPXUploadWrapper
   RELAY_METHOD(IPXUploadEventSink, OnUploadProgress, 2, Forward);
   RELAY_METHOD(IPXUploadEventSink, CaclSHAProgress, 3, Forward);
   RELAY_METHOD(IPXUploadEventSink, CalcSHAFinish, 5, Forward);
+
+ private:
+  static inline bool s_retired = false;
 };

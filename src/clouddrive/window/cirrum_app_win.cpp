@@ -54,6 +54,7 @@ STDMETHODIMP CCirrumAppWin::Destroy() {
     m_bridgeSink.Clear();
     m_tasks.RevokeAll();
     m_bridge.Uninit();
+    TellOfFilesNotUploaded();
     return TYKCustomStandardWin::Destroy();
   });
 }

@@ -92,6 +92,7 @@ class CCirrumAppWin : public TYKCustomStandardWin<ICirrumAppWin>,
   void OnTrellinComplete();
   void UploadWaitingFiles();
   HRESULT OnDragInOperation(const std::vector<CZQStringW>* paths);
+  void TellOfFilesNotUploaded();
   void OnTriggerDownload() { m_bInnerDrag = false; }
   HRESULT UploadMultiFiles(UploadList& files);
   HRESULT UploadCertainTypeFiles(const UploadList& files, LPCWSTR directory);

@@ -6,6 +6,7 @@
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/paths.h"
 #include "frame/hostsdk/reports.h"
+#include "host/dialogs.h"
 
 namespace {
 
@@ -78,13 +79,30 @@ void CCirrumAppWin::UploadWaitingFiles() {
   m_vecUploadFiles.insert(m_vecUploadFiles.begin(), files.begin(), files.end());
 }
 
+// What the page did not get waits with the files that came before the page was ready.
 HRESULT CCirrumAppWin::OnDragInOperation(const std::vector<CZQStringW>* paths) {
   if (!paths) return E_FAIL;
   UploadList files;
   for (const CZQStringW& path : *paths) {
     if (!path.IsEmpty()) files.push_back({path, UploadDirType::Current});
   }
-  return UploadMultiFiles(files);
+  const HRESULT hr = UploadMultiFiles(files);
+  m_vecUploadFiles.insert(m_vecUploadFiles.end(), files.begin(), files.end());
+  return hr;
+}
+
+// After the window has gone, so that no box opens inside the framework's Destroy.
+void CCirrumAppWin::TellOfFilesNotUploaded() {
+  CZQStringW names;
+  for (const UploadEntry& file : std::exchange(m_vecUploadFiles, {})) {
+    names += (names.IsEmpty() ? L"" : L", ") + Util::FS::GetFileName(file.path);
+  }
+  if (names.IsEmpty()) return;
+  PostToMainLoop([text = CFmtString()
+                             .PropertyStr(L"FileNames", names)
+                             .DoFormat(LoadText(L"TEXT_UploadsNotTaken"))] {
+    Util::Misc::MessageBoxW(nullptr, text, LoadText(L"Tip_Tip"), MB_ICONWARNING);
+  });
 }
 
 // Leaves in the list the files whose call failed.

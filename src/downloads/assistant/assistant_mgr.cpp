@@ -76,8 +76,11 @@ STDMETHODIMP CDownloadAssistantMgr::IsUsable(LPCWSTR url, int, BOOL* usable) {
   return usable ? NoThrow([&] { *usable = IsDownloadLink(url); }) : E_POINTER;
 }
 
+// A login starts afresh: it ends the install's checks too, as erasing every timer of the sink does.
 STDMETHODIMP CDownloadAssistantMgr::OnLoginOk() {
-  if (!IsAssistantForbidden() && !m_bTipsShown) m_tipsTimer.SetTimeout(kTipsDelayMs);
+  if (IsAssistantForbidden() || m_bTipsShown) return S_OK;
+  m_installTimer.Erase();
+  m_tipsTimer.SetTimeout(kTipsDelayMs);
   return S_OK;
 }
 

@@ -142,9 +142,10 @@ HRESULT CMivoDisk::OnControlEvent(DISPID id, REFIID, LCID, WORD, DISPPARAMS* arg
   return E_NOTIMPL;
 }
 
-// The control must not be reset inside its own event, hence the timer.
+// The control must not be reset inside its own event, hence the timer. Without a control nothing is
+// ready, and the install step looks for the client.
 void CMivoDisk::OnStarted(LONG result) {
-  if (result != 0) return m_installTimer.SetTimeout(kInstallDelayMs);
+  if (result != 0 || !m_control) return m_installTimer.SetTimeout(kInstallDelayMs);
   m_state = State::Ready;
   PushUserState(0);
 }

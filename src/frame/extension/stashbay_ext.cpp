@@ -21,7 +21,7 @@ STDMETHODIMP CStashbayExt::Init() {
 
 STDMETHODIMP CStashbayExt::UnInit() {
   m_conversions.clear();
-  return S_OK;
+  return NoThrow([this] { AbortParkedUploads(); });
 }
 
 STDMETHODIMP CStashbayExt::GetExtension(REFGUID point, LPARAM, LPARAM, IUnknown** sink) {

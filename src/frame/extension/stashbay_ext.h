@@ -92,6 +92,7 @@ class CStashbayExt : public ExtensionProvider {
   void AwaitPrivilege(const UploadFileInfo& request);
   HRESULT OnCallback(UINT_PTR, const Bag& answer);
   void AbortUnansweredUploads();
+  void AbortParkedUploads();
   void RefuseUploads(DWORD uin, DWORD groupCode, const std::vector<UploadFileInfo>& requests);
   void StartUpload(const UploadFileInfo& request);
   void ShowUploadFileDialog(UploadFileInfo request);

@@ -1,6 +1,8 @@
 #include "frame/extension/upload_privilege.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/sinks.h"
@@ -46,10 +48,18 @@ class CFetchGroupFileUploadPrivilege {
       LogInfo(kLogTag, L"两分钟前已经拉取过，不用拉取了 group:%I64d", code);
       return true;
     }
+    // A second asker joins the query in flight: the first may be gone by the time that it ends.
+    if (const auto query = m_pending.find(code); query != m_pending.end()) {
+      std::vector<CComPtr<IZQCallback>>& askers = query->second;
+      if (std::ranges::find(askers, callback, &CComPtr<IZQCallback>::Get) == askers.end()) {
+        askers.emplace_back(callback);
+      }
+      return true;
+    }
     const auto channel = GetHostService<IZQNetSend>();
     const bool sent = channel && channel->Send(MakeRequest(code), L"quorvex.im.cs.cmd0x391.ReqBody",
                                                m_requestSink) == S_OK;
-    if (sent) m_pending[code] = callback;
+    if (sent) m_pending[code] = {CComPtr(callback)};
     LogInfo(kLogTag, L"拉取上传权限。ok:%d, group:%I64d", sent, code);
     return sent;
   }
@@ -99,11 +109,13 @@ class CFetchGroupFileUploadPrivilege {
   }
 
   void End(uint64_t code, const Bag& answer) {
-    if (const auto query = m_pending.extract(code)) query.mapped()->OnCallback(0, answer);
+    const auto query = m_pending.extract(code);
+    if (!query) return;
+    for (const CComPtr<IZQCallback>& asker : query.mapped()) asker->OnCallback(0, answer);
   }
 
   std::map<uint64_t, PrivilegeAnswer> m_answers;
-  std::map<uint64_t, CComPtr<IZQCallback>> m_pending;
+  std::map<uint64_t, std::vector<CComPtr<IZQCallback>>> m_pending;  // The askers of each query.
   SinkPtr<CZQNetSendSink> m_requestSink;
 };
 

@@ -148,7 +148,15 @@ void CStashbayExt::AwaitPrivilege(const UploadFileInfo& request) {
   // An impatient second click must not bring a second dialog. Files wait their turn.
   if (pending && NeedsDialog(request)) return;
   m_parkedUploads[request.groupUin].push_back(request);
-  if (!pending && !FetchGroupFileUploadPrivilege(code, m_privilegeSink)) AbortUnansweredUploads();
+  // A query in flight may be an earlier instance's, which never hears its end: this one waits too.
+  if (!FetchGroupFileUploadPrivilege(code, m_privilegeSink)) AbortUnansweredUploads();
+}
+
+// The host shall hear of each parked upload: these can no longer get their answer.
+void CStashbayExt::AbortParkedUploads() {
+  for (const auto& [uin, requests] : std::exchange(m_parkedUploads, {})) {
+    for (size_t i = 0; i < requests.size(); ++i) AbortUpload(uin, AbortReason::Failed);
+  }
 }
 
 HRESULT CStashbayExt::OnCallback(UINT_PTR, const Bag& answer) {

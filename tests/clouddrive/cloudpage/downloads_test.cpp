@@ -262,6 +262,24 @@ TEST_F(CloudDrags, StopsAtTheFirstFileThatIsRefused) {
   EXPECT_THAT(BoxTexts(), ElementsAre(TextAbout(L"TEXT_FileIsOccupied", L"A")));
 }
 
+TEST_F(CloudDrags, ADropPastTheLimitShowsOneBoxAndTellsThePageOfEachFileLeft) {
+  DropDragsInto(Path());
+  std::vector<std::string> names;
+  for (int i = 0; i < 13; ++i) names.push_back("f" + std::to_string(i));
+  Invoke(L"DragMultiFileDownload", Request(names));
+  ASSERT_TRUE(AwaitTold(kCompleted, 13));
+
+  EXPECT_THAT(Told(kAdded), SizeIs(10));
+  EXPECT_THAT(BoxTexts(),
+              ElementsAre(Text(L"TEXT_MaxRunningTask").Replace(L"$MaxRunningTask$", L"10")));
+  Texts refused;
+  for (const Texts& told : Told(kCompleted)) {
+    if (told[2] == L"24000003") refused.push_back(told[1]);
+  }
+  EXPECT_THAT(refused, ElementsAre(L"f10", L"f11", L"f12"));
+  EXPECT_THAT(FilesUnder(Path()), SizeIs(10));
+}
+
 TEST_F(CloudDrags, LeavesTheDownloadToAPageThatGaveAHandle) {
   DropDragsInto(Path());
   Invoke(L"DragFiles", Request({"a"}, Pack(R"(, "dataHandle": "h7")")));

@@ -159,23 +159,34 @@ TEST_F(PageUploadsTest, StopsAHashOrAnUploadOnRequestAndAllOfThemOnClosing) {
   EXPECT_THAT(Stored(), IsEmpty());
 }
 
-TEST_F(PageUploadsTest, TheHostsExitShutsTheSdkDownOnceWithThePageOpen) {
+TEST_F(PageUploadsTest, TheHostsExitShutsTheSdkDownForGoodWithThePageOpen) {
   Open();
+  Sign();
+  Await(SignFinished);
   The<SdkUploads>().thread.Hold(true);
   Sign();
   LoginFlow::BeginExit();
+  EXPECT_EQ(Sign(), L"!-1");
+  EXPECT_EQ(Upload(1), L"!-1");
+  EXPECT_EQ(Call(&PageUploads::StopUpload, {1}), L"!-1");
   m_uploads.Uninit();
   LoginFlow::BeginExit();
   EXPECT_EQ(std::pair(The<SdkUploads>().inits, The<SdkUploads>().shutdowns), std::pair(1, 1));
 }
 
-TEST_F(PageUploadsTest, TheHostsExitShutsTheSdkDownOnceAfterThePageHasClosed) {
+TEST_F(PageUploadsTest, TheHostsExitShutsTheSdkDownForGoodAfterThePageHasClosed) {
   for (int visit = 0; visit < 2; ++visit) {
     Open();
     m_uploads.Uninit();
   }
   LoginFlow::BeginExit();
   LoginFlow::BeginExit();
+
+  // A page that opens now gets nothing from the object that is shut down.
+  Open();
+  EXPECT_EQ(Sign(), L"!-1");
+  The<SdkUploads>().TellLater(&IUploadNotify::OnUploadFinish, L"upload-1", 0, L"");
+  EXPECT_FALSE(The<Loop>().RunUntil([&] { return !m_events.empty(); }, 500));
   EXPECT_EQ(std::pair(The<SdkUploads>().inits, The<SdkUploads>().shutdowns), std::pair(1, 1));
 }
 

@@ -140,6 +140,32 @@ TEST_F(CloudWindow, KeepsTheUploadsThatDidNotReachThePage) {
   EXPECT_THAT(Uploads(), ElementsAre(L"Mivo b", L"Group a", L"Mivo c"));
 }
 
+TEST_F(CloudWindow, OffersAgainWhatThePageDidNotTakeAndTellsOfWhatItNeverGot) {
+  Invoke(L"windowFunctionMounted");
+  PageAnswers(1);
+  const auto data = DragOf({NewFile(L"dropped").GetString()});
+  YKDropMessage drop{{{YKMessageId::DragEnter}}, data};
+  m_page->Send(drop);
+  The<Faults>().Fail("web.script", 1);
+  drop.id = YKMessageId::Drop;
+  m_page->Send(drop);
+  The<Faults>().Fail("web.script", 3);  // Into the group's folder, and both lists.
+  Drive()->UploadGroupFile(NewFile(L"g"), nullptr, 0);
+  The<Loop>().Advance(5000);
+  EXPECT_THAT(Uploads(), IsEmpty());
+
+  Invoke(L"windowFunctionMounted");
+  The<Loop>().Advance(800);
+  EXPECT_THAT(Uploads(), ElementsAre(L"Group g", L"Current dropped"));
+
+  The<Faults>().Fail("web.script", 2);
+  Drive()->UploadFile(NewFile(L"lost"), nullptr, 0);
+  ASSERT_TRUE(CloseWindow());
+  The<Loop>().RunUntilIdle();
+  EXPECT_THAT(BoxTexts(),
+              ElementsAre(Text(L"TEXT_UploadsNotTaken").Replace(L"$FileNames$", L"lost")));
+}
+
 TEST_F(CloudWindow, TakesDroppedFilesWhenThePageWantsThem) {
   const auto a = WriteBytes(Path(L"a"), "");
   const auto b = WriteBytes(Path(L"b"), "");

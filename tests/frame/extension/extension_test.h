@@ -40,10 +40,10 @@ class ExtensionTest : public PluginTest {
   }
 
   static HRESULT UploadDirectly(const std::filesystem::path& file, DWORD uin = kGroupUin,
-                                bool forwarded = false) {
-    return Share()->GroupDirectUploadFile(uin, Bag::Create()
-                                                   .Set("arrFilePath", Array::Of({file.native()}))
-                                                   .Set("bForwardUpload", forwarded));
+                                bool forwarded = false, CComPtr<IGroupShareExt> share = Share()) {
+    return share->GroupDirectUploadFile(uin, Bag::Create()
+                                                 .Set("arrFilePath", Array::Of({file.native()}))
+                                                 .Set("bForwardUpload", forwarded));
   }
 
   // Long enough for a small transfer, and shorter than a request's time-out.

@@ -3,12 +3,24 @@
 
 namespace {
 
+using testing::SizeIs;
+
 constexpr char kQuery[] = "cmd0x391";
 
 class UploadStartTest : public ExtensionTest {
  protected:
   static size_t Queries() { return The<Requests>().Sent(kQuery).size(); }
   static const std::vector<AbortedUpload>& Aborted() { return The<GroupShare>().abortedUploads; }
+  // Sparse, so that its size costs nothing.
+  std::filesystem::path FileOfSize(const std::wstring& name, uint64_t size) const {
+    const auto path = WriteBytes(Path(name), "x");
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    SetFilePointerEx(file, {.QuadPart = static_cast<LONGLONG>(size)}, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
+    CloseHandle(file);
+    return path;
+  }
   static bool IsFetching(DWORD code) {
     BOOL fetching = FALSE;
     Share()->IsFetchingUploadPrivilege(code, &fetching);
@@ -82,6 +94,68 @@ TEST_F(UploadStartTest, AFailedQueryAbortsOnlyItsOwnGroupsUploads) {
   EXPECT_THAT(SharedNames(kOtherUin), ElementsAre(L"c.txt"));
 }
 
+TEST_F(UploadStartTest, AQueryOutlivesTheExtensionThatSentItAndStillServesTheNextOne) {
+  The<Requests>().Delay(kQuery, 500);
+  {
+    const auto earlier = The<Plugin>().Create<IZQComponent>(CLSID_CStashbayExt);
+    earlier->Init();
+    UploadDirectly(File(L"a.txt"), kGroupUin, false,
+                   The<Core>().Extensions<IGroupShareExt>().back());
+    earlier->UnInit();
+  }
+  EXPECT_THAT(Aborted(), ElementsAre(AbortedUpload{kGroupUin, 1}));
+
+  UploadDirectly(File(L"b.txt"));
+  Settle();
+  EXPECT_THAT(SharedNames(), ElementsAre(L"b.txt"));
+  EXPECT_THAT(Aborted(), SizeIs(1));
+  EXPECT_EQ(Queries(), 1u);
+}
+
+// The group's answer, as the server would flag it, for uploads started at each entry.
+TEST_F(UploadStartTest, OnlyTheForbiddingBitRefusesAndTheReportTellsTheEntry) {
+  constexpr uint64_t kLargestAllowed = 4 * kGiB - 1;
+  const struct {
+    DWORD flag;
+    BYTE entry;
+    uint64_t size;
+    std::optional<WORD> refusalClass;
+  } kCases[] = {
+      {0, 9, 3, std::nullopt},
+      {1, 9, 3, std::nullopt},
+      {4, 4, 3, std::nullopt},
+      {2, 1, kLargestAllowed, 1},
+      {3, 2, 3, 2},
+  };
+  size_t refusals = 0;
+  for (const auto& [flag, entry, size, refusalClass] : kCases) {
+    const auto file = FileOfSize(std::to_wstring(flag), size);
+    The<Requests>().Rewrite(kQuery, [flag](Bag& reply) {
+      reply.GetArray("rpt_msg_stzrspgroupinfo")
+          .BagAt(0)
+          .GetBag("msg_stgroupinfo")
+          .Set("uint32_app_privilege_flag", flag);
+    });
+    Share()->UploadFilesEx(kGroupUin, Bag::Create()
+                                          .Set("uploadFiles", Array::Of({file.native()}))
+                                          .Set("byteOperatorEntry", entry));
+    Settle();
+    EXPECT_THAT(The<Chats>().errors, IsEmpty()) << "a file of " << size << " bytes may go";
+    const auto reports = The<Reports>().With(0x800486B);
+    const bool shared =
+        std::ranges::count(SharedNames(), std::to_wstring(flag), &CZQStringW::View) != 0;
+    EXPECT_EQ(shared, !refusalClass) << "flag " << flag;
+    if (refusalClass) {
+      ++refusals;
+      ASSERT_EQ(reports.size(), refusals) << "flag " << flag;
+      EXPECT_EQ(reports.back().values.at(0), *refusalClass) << "entry " << int{entry};
+    }
+    EXPECT_EQ(Aborted().size(), refusals);
+    The<Loop>().Advance(120'001);  // Past the kept answer.
+  }
+  EXPECT_EQ(Queries(), std::size(kCases));
+}
+
 TEST_F(UploadStartTest, AnUploadThatCannotEvenAskIsAborted) {
   EXPECT_HR(UploadDirectly(File(L"a.txt"), 42), E_FAIL);
   The<Core>().Withdraw(IID_IZQNetSend);
@@ -109,12 +183,7 @@ TEST_F(UploadStartTest, RankOrTheServersSwitchSparesTheQuery) {
 }
 
 TEST_F(UploadStartTest, UnfitFilesAreLeftOutAndTheOthersKeepTheirOptions) {
-  const auto huge = WriteBytes(Path(L"huge"), "x");
-  const HANDLE file =
-      CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  SetFilePointerEx(file, {.QuadPart = 4 * kGiB}, nullptr, FILE_BEGIN);
-  SetEndOfFile(file);
-  CloseHandle(file);
+  const auto huge = FileOfSize(L"huge", 4 * kGiB);
   const Array paths =
       Array::Of({huge.native(), WriteBytes(Path(L"empty"), "").native(), Path().native(), L"",
                  Path(L"missing").native(), File(L"fit.txt").native()});
