@@ -120,8 +120,8 @@ STDMETHODIMP cUploadHandler::ScanFileEx(const UploadTaskPtr& task) {
   const DWORD kinds =
       kHashMd5 | kHashSha1 | (task->m_u64FileSize > kLargestUnsampledFile ? kHashSampled : 0);
   const auto hasher = GetHostService<IZQHashCalc>();
-  if (!hasher || FAILED(hasher->Start(MakeOSRootPath(task->m_strLocalPath), kinds, m_hashSink,
-                                      &task->m_dwHashCookie, 0))) {
+  if (!hasher || FAILED(hasher->Start(CZQBSTR(MakeOSRootPath(task->m_strLocalPath)).Get(), kinds,
+                                      m_hashSink, &task->m_dwHashCookie, 0))) {
     FailTask(*task, TaskState::PreparationFailed, TaskErrorDetail::HashNotStarted);
     LogInfo(kLogTag, L"ScanFileEx, StartScanFile Error, FileHashCalcCookie = %lu",
             task->m_dwHashCookie);
@@ -170,8 +170,8 @@ STDMETHODIMP cUploadHandler::UploadFile(const CZQStringW& localPath) {
     LogInfo(kLogTag, L"UploadFile, Create pVrxUploaderService Error");
     return E_FAIL;
   }
-  if (uploader->SendFile(MakeOSRootPath(localPath), MakeUploadRequest(*task), m_uploaderSink,
-                         &task->m_dwUploadLocalId) != S_OK) {
+  if (uploader->SendFile(CZQBSTR(MakeOSRootPath(localPath)).Get(), MakeUploadRequest(*task),
+                         m_uploaderSink, &task->m_dwUploadLocalId) != S_OK) {
     LogInfo(kLogTag, L"UploadFile, pVrxUploaderService SendFile failed");
     return E_FAIL;
   }
@@ -321,7 +321,8 @@ void cUploadHandler::TellListeners(ListenerEvent event, DWORD localId, const tag
       .Set("strLocalPath", task.m_strLocalPath)
       .Set("dwErrorCode", static_cast<DWORD>(task.m_nErrorCode))
       .Set("n64ComponentPointer", ComponentPointerOf(this));
+  const CZQBSTR path(task.m_strLocalPath);
   for (const auto& listener : std::vector(m_listeners)) {
-    (listener.Get()->*event)(localId, task.m_strLocalPath, data);
+    (listener.Get()->*event)(localId, path.Get(), data);
   }
 }
