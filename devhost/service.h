@@ -4,6 +4,7 @@
 #include "atl/com_object.h"
 #include "atl/dispatch.h"
 #include "host/api.h"
+#include "host/strings.h"
 
 namespace devhost {
 
@@ -33,6 +34,11 @@ class Service<> : public ServiceBase, public IUnknown {
   template <class Visitor>
   void ForEachOffered(Visitor) {}
 };
+
+// A text that the plug-in passes as a BSTR, read by its count as a host reads one.
+inline CZQStringW FromBstr(LPCWSTR text) {
+  return std::wstring_view(text ? text : L"", SysStringLen(const_cast<BSTR>(text)));
+}
 
 // The end of a getter with an out parameter.
 template <class T, class U>

@@ -12,7 +12,8 @@ namespace {
 
 constexpr wchar_t kFileName[] = L"recordings.zip";
 constexpr uint64_t kFileSize = 6 * kMiB;
-constexpr uint64_t kRate = 4 * kMiB;  // Slow enough to pause in time.
+// Slow enough to pause in time, and for the one-second speed samples to show.
+constexpr uint64_t kRate = 2 * kMiB;
 constexpr int kPauseAtPercent = 20;
 constexpr uint64_t kPauseMs = 300;
 

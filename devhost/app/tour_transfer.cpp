@@ -10,8 +10,10 @@ namespace {
 
 constexpr auto kShown = TransferBatch::Display::Console;
 
-// Slow enough to watch, unless the user has chosen a rate.
-constexpr uint64_t kWatchableRate = 8 * kMiB;
+// Slow enough to watch, unless the user has chosen a rate. A download's speed is sampled once a
+// second, so a download lasts some seconds.
+constexpr uint64_t kWatchableUploadRate = 8 * kMiB;
+constexpr uint64_t kWatchableDownloadRate = 2 * kMiB;
 
 constexpr struct {
   LPCWSTR name;
@@ -20,8 +22,8 @@ constexpr struct {
 
 constexpr int kFilesInFolder = 7;  // More than the server lists at a time.
 
-void MakeWatchable(Jobs& jobs) {
-  if (jobs.rate == 0) jobs.rate = kWatchableRate;
+void MakeWatchable(Jobs& jobs, uint64_t rate) {
+  if (jobs.rate == 0) jobs.rate = rate;
 }
 
 void RequireCopy(const std::filesystem::path& original, const std::filesystem::path& folder) {
@@ -34,7 +36,7 @@ void RequireCopy(const std::filesystem::path& original, const std::filesystem::p
 void UploadStep(const Tour& tour) {
   console::Line(L"Alice shares two files in the group.");
   tour.As(kAlice, [&] {
-    MakeWatchable(The<Uploader>());
+    MakeWatchable(The<Uploader>(), kWatchableUploadRate);
     TransferBatch batch(kShown);
     for (const auto& [name, size] : kAlicesFiles) batch.Upload(WriteNoise(tour.files / name, size));
     batch.Finish();
@@ -47,7 +49,7 @@ void UploadStep(const Tour& tour) {
 void DownloadStep(const Tour& tour) {
   console::Line(L"Bob downloads them.");
   tour.As(kBob, [&] {
-    MakeWatchable(The<Downloader>());
+    MakeWatchable(The<Downloader>(), kWatchableDownloadRate);
     TransferBatch batch(kShown);
     for (const SharedFile& file : The<GroupSpace>().Files()) batch.Download(file);
     batch.Finish();

@@ -92,7 +92,7 @@ class BagObject : public CComObjectRoot, public IDispatchImpl<IZQData> {
   STDMETHODIMP SetInt(LPCSTR key, int value) override { return SetUInt64(key, value); }
   STDMETHODIMP SetInt64(LPCSTR key, int64_t value) override { return SetUInt64(key, value); }
   STDMETHODIMP SetUInt64(LPCSTR key, uint64_t value) override { return Store(key, value); }
-  STDMETHODIMP SetString(LPCSTR key, LPCWSTR text) override { return Store(key, CZQStringW(text)); }
+  STDMETHODIMP SetString(LPCSTR key, LPCWSTR text) override { return Store(key, FromBstr(text)); }
   STDMETHODIMP SetGuid(LPCSTR key, REFGUID value) override { return Store(key, value); }
   STDMETHODIMP SetBytes(LPCSTR key, IZQBuffer* value) override { return Share<Buffer>(key, value); }
   STDMETHODIMP SetBag(LPCSTR key, IZQData* value) override { return Share<Bag>(key, value); }

@@ -24,7 +24,11 @@ Account::Account() {
 }
 
 void Account::SetOnline(bool online) {
-  m_online = online;
+  SetStatus(online ? ContactStatus::Online : ContactStatus::Offline);
+}
+
+void Account::SetStatus(ContactStatus status) {
+  m_status = status;
   const DWORD self = Util::Contact::GetSelfUin();
   The<Core>().Notify(&IZQContactIMStatusEvtExt::OnContactIMStatusEvt,
                      ContactEventKind::StatusChanged, self,
@@ -65,7 +69,7 @@ DWORD Util::Contact::GetSelfUin() { return devhost::Host::Current().Options().us
 BOOL Util::Contact::IsOnline(DWORD uin) { return uin != GetSelfUin() || The<Account>().IsOnline(); }
 
 ContactStatus Util::Contact::GetStatus(DWORD uin) {
-  return IsOnline(uin) ? ContactStatus::Online : ContactStatus::Offline;
+  return uin == GetSelfUin() ? The<Account>().Status() : ContactStatus::Online;
 }
 
 CZQStringW Util::Contact::GetNickname(DWORD uin) {

@@ -16,9 +16,14 @@ class HOST_API Account : public Service<IZQLoginInfo, IZQServerConfig, IZQCommon
 
   Account();
 
-  bool IsOnline() const { return m_online; }
-  // Tells the status extensions.
+  // As a strict host answers it: away is not online.
+  bool IsOnline() const { return m_status == ContactStatus::Online; }
+  ContactStatus Status() const { return m_status; }
+  // Whether the network serves the user; it does while away.
+  bool IsConnected() const { return m_status != ContactStatus::Offline; }
+  // Each tells the status extensions.
   void SetOnline(bool online);
+  void SetStatus(ContactStatus status);
 
   // Made afresh for each run, and known to the log as secrets.
   std::string LoginValue(const std::string& key) const { return m_loginValues.at(key); }
@@ -32,7 +37,7 @@ class HOST_API Account : public Service<IZQLoginInfo, IZQServerConfig, IZQCommon
   STDMETHODIMP GetConfig(DWORD type, DWORD id, IZQData** data) override;
 
  private:
-  bool m_online = true;
+  ContactStatus m_status = ContactStatus::Online;
   std::map<std::string, std::string> m_loginValues;
 };
 

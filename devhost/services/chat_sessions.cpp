@@ -99,7 +99,7 @@ STDMETHODIMP ChatSessions::RequestKey(DWORD, int sessionKind, IZQCallback* callb
 int ChatSessions::Deliver(ChatId chat, IZQMsgPack* pack, const std::string& key) {
   const bool allowed = chat.type != ChatType::TempSession || key == m_tempSessionKey;
   const CZQStringW xml = UnpackXml(pack);
-  if (!allowed || xml.IsEmpty() || !The<Account>().IsOnline() || Fails("session.deliver")) {
+  if (!allowed || xml.IsEmpty() || !The<Account>().IsConnected() || Fails("session.deliver")) {
     return kFailed;
   }
   delivered.push_back({chat, HeadOf(pack), xml});
@@ -108,12 +108,11 @@ int ChatSessions::Deliver(ChatId chat, IZQMsgPack* pack, const std::string& key)
 
 }  // namespace devhost
 
-std::optional<std::string> Util::Encode::Compress(std::string_view bytes) {
-  uLongf length = compressBound(bytes.size());
-  std::string packed(length, '\0');
-  const int status = compress(reinterpret_cast<Bytef*>(packed.data()), &length,
-                              reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
-  if (status != Z_OK || devhost::Fails("zlib.compress")) return std::nullopt;
-  packed.resize(length);
-  return packed;
+int Util::Encode::Compress(BYTE* destination, ULONG* destinationLength, const BYTE* source,
+                           ULONG sourceLength) {
+  if (!destinationLength || devhost::Fails("zlib.compress")) return Z_STREAM_ERROR;
+  uLongf length = *destinationLength;
+  const int status = compress(destination, &length, source, sourceLength);
+  *destinationLength = static_cast<ULONG>(length);
+  return status;
 }

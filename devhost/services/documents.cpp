@@ -41,9 +41,14 @@ struct XmlMaker : Listener<IMakeStructMsgXmlExt> {
   STDMETHODIMP OnMakeStructMsgXML(IZQData* data, IZQData** result) override {
     if (Fails("docs.xml")) return E_FAIL;
     const Bag document = data;
-    const auto xml = CZQStringW::Format(L"<msg url=\"%s\"><title>%s</title></msg>",
-                                        Escaped(document.GetString("bsUrl")),
-                                        Escaped(document.GetString("bsTitle")));
+    // A card as the host writes one: it names its link three times, so it compresses well.
+    const CZQStringW url = Escaped(document.GetString("bsUrl"));
+    const CZQStringW title = Escaped(document.GetString("bsTitle"));
+    const auto xml = CZQStringW::Format(
+        L"<?xml version=\"1.0\" encoding=\"utf-8\"?><msg serviceID=\"1\" templateID=\"1\" "
+        L"action=\"web\" brief=\"[Document] %s\" url=\"%s\"><item layout=\"2\"><title>%s</title>"
+        L"<summary>%s</summary></item><source name=\"Documents\" action=\"web\" url=\"%s\"/></msg>",
+        title, url, title, url, url);
     return Bag::Create().Set("strXML", xml).HandOut(result);
   }
 };

@@ -34,6 +34,11 @@ DWORD GetUinByCode(DWORD groupCode) {
   return 0;
 }
 
+DWORD GetGroupCodeByUin(DWORD groupUin) {
+  The<Groups>().groupCodeQuestions.push_back(groupUin);
+  return GetCodeByUin(groupUin);
+}
+
 BOOL IsGroupExist(DWORD uin) { return The<Groups>().Find(uin) != nullptr; }
 
 BOOL IsDiscussExist(DWORD uin) { return The<Groups>().discussions.contains(uin); }

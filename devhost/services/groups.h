@@ -27,6 +27,8 @@ class HOST_API Groups : public Service<IZQUinKindService> {
 
   std::map<DWORD, Group> groups = {{kGroupUin, {kGroupCode, {{kCarol, GroupRole::Owner}}}}};
   std::set<DWORD> discussions;
+  // The uins that Util::Group::GetGroupCodeByUin was asked about, for the callers that must ask it.
+  std::vector<DWORD> groupCodeQuestions;
 
   STDMETHODIMP GetUinKind(DWORD uin, UinKind* kind) override;
 };

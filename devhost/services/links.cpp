@@ -62,8 +62,8 @@ void ServerActions::PushLink(const CZQStringW& url, DWORD groupCode) {
           .Set("pzqdata_ack", Bag::Create());
   const Buffer message =
       MsgDecoder::Encode(kDownloadGroupFileMessage, Bag::Create().SetUtf8("bytes_target_url", url));
-  The<Core>().Notify(&IServerConfigurableActionExt::OnAction, kServerPushSource, parameters,
-                     kDownloadGroupFileAction, this, message);
+  The<Core>().Notify(&IServerConfigurableActionExt::OnAction, &kServerPushSource, parameters,
+                     &kDownloadGroupFileAction, this, message);
 }
 
 CZQStringW MakeGroupFileLink(CZQStringW remotePath, const CZQStringW& fileName) {

@@ -190,7 +190,7 @@ STDMETHODIMP Messages::WriteMsg(LPCWSTR sessionKind, IZQData* message, IZQData* 
   const Message written{.chat = {}, .data = message};
   int64_t uin = 0;
   Util::Convert::StringToInt64(written.data.GetString("key"), uin);
-  if (CZQStringW(sessionKind) != L"group" || uin == 0 || !written.Pack()) return E_INVALIDARG;
+  if (FromBstr(sessionKind) != L"group" || uin == 0 || !written.Pack()) return E_INVALIDARG;
   if (Fails("messages.write")) return E_FAIL;
   Write({static_cast<DWORD>(uin), ChatType::Group}, message, behaviour);
   return S_OK;

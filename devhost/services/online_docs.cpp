@@ -36,7 +36,7 @@ struct SceneListener : Listener<ISceneReportExt> {
 // It wants the guide tip shown once in a run, and knows of no import that others have started.
 struct ImportListener : Listener<IDocFileImportExt> {
   STDMETHODIMP GetShowGuideTipFlag(LPCWSTR suffix, BOOL* show) override {
-    return Give(show, !guided && DocTypeOfSuffix(suffix) != 0);
+    return Give(show, !guided && DocTypeOfSuffix(FromBstr(suffix)) != 0);
   }
   STDMETHODIMP OnCreateGuideTip() override { return Give(&guided, true); }
   STDMETHODIMP IsCustomKeyExists(IZQBuffer*, BOOL*) override { return S_FALSE; }
@@ -45,7 +45,7 @@ struct ImportListener : Listener<IDocFileImportExt> {
     return Give(type, DocTypeOf(fileName));
   }
   STDMETHODIMP IsTransToTumbraDocxSupportedFileType(LPCWSTR suffix, BOOL* supported) override {
-    return Give(supported, DocTypeOfSuffix(suffix) != 0);
+    return Give(supported, DocTypeOfSuffix(FromBstr(suffix)) != 0);
   }
   STDMETHODIMP OnNeedImportDocsForDiscuss(IZQData*) override { return E_NOTIMPL; }
   STDMETHODIMP OnNeedImportDocsForBuddy(IZQData*) override { return E_NOTIMPL; }

@@ -8,7 +8,8 @@ namespace devhost {
 namespace {
 
 struct ReportListener : Listener<IReportExt> {
-  STDMETHODIMP OnReport(LPCWSTR id) override {
+  STDMETHODIMP OnReport(LPCWSTR bstrId) override {
+    const CZQStringW id = FromBstr(bstrId);
     The<Reports>().all.push_back({wcstoul(id, nullptr, 16), {}, {id}});
     return S_OK;
   }

@@ -96,7 +96,7 @@ HRESULT Requests::Carry(const Request& request, std::function<void(std::optional
     meddler.meddle(route);
   }
 
-  if (route.delayMs >= kTimeOutMs || !The<Account>().IsOnline() || Fails("net.reply")) {
+  if (route.delayMs >= kTimeOutMs || !The<Account>().IsConnected() || Fails("net.reply")) {
     The<Loop>().Post([deliver] { deliver(std::nullopt); }, kTimeOutMs);
   } else {
     The<Loop>().Post([deliver, route, request] { deliver(route.server(request.body)); },

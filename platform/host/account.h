@@ -4,7 +4,7 @@
 #include "host/data.h"
 #include "host/strings.h"
 
-enum class ContactStatus : WORD { Online = 10, Offline = 20 };
+enum class ContactStatus : WORD { Online = 10, Offline = 20, Away = 30 };
 
 enum class ContactEventKind : int { StatusChanged = 1 };
 

@@ -85,7 +85,10 @@ class Bag : public DataHandle<IZQData> {
                             : Write(&IZQData::SetWord, key, value);
     }
   }
-  const Bag& Set(LPCSTR key, LPCWSTR text) const { return Write(&IZQData::SetString, key, text); }
+  // The host takes the text as a BSTR.
+  const Bag& Set(LPCSTR key, LPCWSTR text) const {
+    return Write(&IZQData::SetString, key, CZQBSTR(CZQStringW(text)).Get());
+  }
   const Bag& Set(LPCSTR key, REFGUID guid) const { return Write(&IZQData::SetGuid, key, guid); }
   const Bag& Set(LPCSTR key, IZQData* bag) const { return Write(&IZQData::SetBag, key, bag); }
   const Bag& Set(LPCSTR key, IZQArray* array) const {

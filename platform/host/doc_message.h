@@ -53,7 +53,8 @@ HOST_API void OpenDocxUrlWithSignature(LPCWSTR url, DWORD flags, LPCWSTR source)
 
 namespace Util::Encode {
 
-// In zlib's format; nothing when that fails.
-HOST_API std::optional<std::string> Compress(std::string_view bytes);
+// zlib's compress: the caller sizes the destination, and 0 is success. The length is in and out.
+HOST_API int Compress(BYTE* destination, ULONG* destinationLength, const BYTE* source,
+                      ULONG sourceLength);
 
 }  // namespace Util::Encode

@@ -26,5 +26,7 @@ HOST_API BOOL IsVisitorInPublicGroup(DWORD groupUin);
 HOST_API GroupRole GetSelfRole(DWORD groupUin);
 HOST_API BOOL GetIsUserAdminOrCreator(DWORD groupUin, DWORD memberUin, BOOL& isAdministrator,
                                       BOOL& isOwner);
+// The group's code as the collection, the cloud drive, the files tab and the feeds take it.
+HOST_API DWORD GetGroupCodeByUin(DWORD groupUin);
 
 }  // namespace Util::Group

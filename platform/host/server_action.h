@@ -12,9 +12,11 @@ inline constexpr char kDownloadGroupFileMessage[] =
 inline constexpr GUID kGroupFileLink = ATL::Guid("95991DEA-A1FE-46FE-A3EF-780AF481F613");
 inline constexpr GUID kDismissTipLink = ATL::Guid("3E254503-78D7-48B8-8F3E-A163A6B15C46");
 
+// The host passes the two ids as pointers, and may pass null.
 struct IServerConfigurableActionExt : IUnknown {
   STDMETHOD(OnAction)
-  (REFGUID source, IZQData* parameters, REFGUID action, void* context, IZQBuffer* message) PURE;
+  (const GUID* source, IZQData* parameters, const GUID* action, void* context,
+   IZQBuffer* message) PURE;
 };
 DECLARE_IID(IServerConfigurableActionExt, "2DDD0059-A137-4375-9A0A-9D8CA27D8A4C");
 

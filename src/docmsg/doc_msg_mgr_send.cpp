@@ -1,4 +1,6 @@
 // The structured message that the other side receives.
+#include <optional>
+
 #include "docmsg/doc_log.h"
 #include "docmsg/doc_msg_mgr.h"
 
@@ -13,6 +15,18 @@ HRESULT CheckRecord(const DocsData& doc) {
   return doc.buffXML.empty() ? LogFailure(L"%s | buffXML is invalid", kSendDocsMsg) : S_OK;
 }
 
+// Room for one byte more than the text: a text that compression does not shorten fails.
+std::optional<std::string> Compress(const std::string& xml) {
+  std::string packed(xml.size() + 1, '\0');
+  auto length = static_cast<ULONG>(packed.size());
+  const int status = Util::Encode::Compress(reinterpret_cast<BYTE*>(packed.data()), &length,
+                                            reinterpret_cast<const BYTE*>(xml.data()),
+                                            static_cast<ULONG>(xml.size()));
+  if (status != 0 || length > packed.size()) return std::nullopt;
+  packed.resize(length);
+  return packed;
+}
+
 Bag HeadOf(IZQMsgPack* pack) {
   Bag head;
   if (pack) pack->GetHead(head.Put());
@@ -25,7 +39,7 @@ DWORD DocIdOf(IZQMsgPack* pack) { return HeadOf(pack).GetBag("pCustomData").GetD
 HRESULT FillStructMsg(IZQMsgPack* pack, DWORD dwDocId, const DocsData& doc) {
   const auto element = AppendMsgElement<IZQStructMsgElement>(pack);
   if (!element) return LogFailure(L"%s | new STRUCTMSG fail", kSendDocsMsg);
-  const auto compressed = Util::Encode::Compress(doc.buffXML);
+  const auto compressed = Compress(doc.buffXML);
   if (!compressed) return LogFailure(L"%s | compress strXML fail", kSendDocsMsg);
   element->SetXml(Buffer::Create(*compressed), TRUE);
   element->SetCompressed(TRUE);

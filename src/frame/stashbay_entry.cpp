@@ -15,7 +15,7 @@ void AnnounceStartup(IZQCore* host) {
   info->CopyTo(members);
   Util::Convert::ConvertZQDataStringBundle(members);
   FanOut(L"OnPluginStartup(strPluginName.GetBSTR())", &IPluginStartupExt::OnPluginStartup,
-         members.GetString("name"));
+         CZQBSTR(members.GetString("name")).Get());
 }
 
 }  // namespace

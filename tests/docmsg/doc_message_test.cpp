@@ -1,4 +1,5 @@
 #include "devhost/app/doc_sending.h"
+#include "devhost/libs/log.h"
 #include "devhost/services/account.h"
 #include "devhost/services/chat_sessions.h"
 #include "devhost/services/dialogs.h"
@@ -129,13 +130,32 @@ TEST_F(DocMessageTest, AMessageThatCannotBeWrittenIsNoSuccess) {
   EXPECT_EQ(NewestBubble(), nullptr);
 }
 
-TEST_F(DocMessageTest, XmlOfAnyLengthIsSentAndMarkedWhenLong) {
-  for (const size_t length : {1, 500, 501}) {
-    const std::string xml(length, 'x');
+// The compressed XML must fit in one byte more than the XML itself.
+TEST_F(DocMessageTest, XmlIsSentWhenItCompressesAndMarkedWhenLong) {
+  std::string incompressible;
+  for (int i = 0; i < 600; ++i) incompressible += static_cast<char>((i * 7919 + i / 3) % 251);
+  const struct {
+    std::string xml;
+    bool sent;
+  } kCases[] = {
+      {std::string(500, 'x'), true}, {std::string(501, 'x'), true}, {"x", false}, {"<msg/>", false},
+      {incompressible, false},
+  };
+  const auto failuresLogged = [] {
+    const CZQStringW log = The<Log>().Text();
+    size_t count = 0;
+    for (int at = 0; (at = log.Find(L"SendDOcsMsg | compress strXML fail", at) + 1) > 0;) ++count;
+    return count;
+  };
+  for (const auto& [xml, sent] : kCases) {
+    SCOPED_TRACE(xml.size());
+    const size_t failures = failuresLogged();
     Show(kGroupChat, Bag::Create().Set("bsFilePath", L"C:\\a.doc").SetBytes("buffXML", xml));
-    ASSERT_EQ(Outcome(), L"Sent");
+    ASSERT_EQ(Outcome(), sent ? L"Sent" : L"Not sent");
+    EXPECT_EQ(failuresLogged(), failures + (sent ? 0 : 1));
+    if (!sent) continue;
     EXPECT_EQ(Delivered().back().xml, Util::Convert::Utf8ToWS(xml));
-    EXPECT_EQ(Delivered().back().head.Has("bCheckLongStructMsg"), length > 500);
+    EXPECT_EQ(Delivered().back().head.Has("bCheckLongStructMsg"), xml.size() > 500);
   }
   EXPECT_THAT(The<Documents>().requests, IsEmpty());
 }

@@ -16,7 +16,7 @@ class ModuleTest : public HostTest {
 
 struct StartupListener : Listener<IPluginStartupExt> {
   STDMETHODIMP OnPluginStartup(LPCWSTR name) override {
-    names.emplace_back(name);
+    names.emplace_back(FromBstr(name));
     return E_FAIL;
   }
 

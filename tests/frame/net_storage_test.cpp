@@ -20,12 +20,12 @@ struct Ends : Listener<INetStorageEvent> {
   STDMETHODIMP OnScanProgress(int64_t, LPCWSTR, IZQData*) override { return S_OK; }
   STDMETHODIMP OnUploadProgress(int64_t, LPCWSTR, IZQData*) override { return S_OK; }
   STDMETHODIMP OnScanEnd(int64_t id, LPCWSTR path, IZQData* data) override {
-    all.push_back({id, path, data});
+    all.push_back({id, FromBstr(path), data});
     if (onScanEnd) onScanEnd();
     return S_OK;
   }
   STDMETHODIMP OnUploadEnd(int64_t id, LPCWSTR path, IZQData* data) override {
-    all.push_back({id, path, data});
+    all.push_back({id, FromBstr(path), data});
     return S_OK;
   }
 

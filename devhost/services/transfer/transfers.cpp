@@ -49,7 +49,7 @@ bool CanConnect(const Bag& request) {
     const CZQStringW name = host.GetString("bufHost");
     return (name == kFileServerName || name == kFileServerIp) && host.GetDWord("dwPort") != 0;
   };
-  return The<Account>().IsOnline() &&
+  return The<Account>().IsConnected() &&
          std::ranges::any_of(request.GetArray("HostInfoArray").Bags(), answers);
 }
 
@@ -231,19 +231,20 @@ class DownloadJob final : public TransferJob<IZQVrxDownloaderSink> {
 STDMETHODIMP Hasher::Start(LPCWSTR path, DWORD kinds, IZQHashCalcSink* sink, DWORD* cookie,
                            LPARAM context) {
   if (!sink || Fails("hash.start")) return E_FAIL;
-  return Begin(std::make_shared<HashJob>(PlainPath(path), sink, context), path,
+  return Begin(std::make_shared<HashJob>(PlainPath(FromBstr(path)), sink, context), path,
                Bag::Create().Set("kinds", kinds), cookie);
 }
 
 STDMETHODIMP Uploader::SendFile(LPCWSTR path, IZQData* request, IZQVrxUploaderSink* sink,
                                 DWORD* id) {
   if (!request || !sink || Fails("upload.start")) return E_FAIL;
-  return Begin(std::make_shared<UploadJob>(PlainPath(path), request, sink), path, request, id);
+  return Begin(std::make_shared<UploadJob>(PlainPath(FromBstr(path)), request, sink), path, request,
+               id);
 }
 
 STDMETHODIMP Downloader::Start(LPCWSTR workingFile, IZQData* request, IZQVrxDownloaderSink* sink,
                                DWORD* id) {
-  const fs::path path = PlainPath(workingFile);
+  const fs::path path = PlainPath(FromBstr(workingFile));
   if (path.empty() || !request || !sink || Fails("download.start")) return E_FAIL;
   return Begin(std::make_shared<DownloadJob>(path, request, sink), workingFile, request, id);
 }

@@ -38,7 +38,7 @@ void AddFileToInputBox(tagTypeUin chat, const CZQStringW& path) {
 void HandDroppedFilesToFilesTab(DWORD uin, const std::vector<CZQStringW>& paths) {
   tagFileTask task;
   if (!paths.empty()) task.m_pFolderFileList = Array::Of(paths);
-  task.m_dwGroupUin = Util::Group::GetCodeByUin(uin);
+  task.m_dwGroupUin = Util::Group::GetGroupCodeByUin(uin);
   task.m_dwSelfUin = Util::Contact::GetSelfUin();
   Util::GroupShare::NotifyTaskEvent(uin, GroupShareEventType::FilesDropped, task);
 }

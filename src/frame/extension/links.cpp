@@ -1,4 +1,6 @@
 // Links to group files: pushed by the server, clicked in a message, or shown as a frame.
+#include <optional>
+
 #include "frame/extension/stashbay_ext.h"
 #include "frame/hostsdk/groupshare/remote_path.h"
 #include "frame/hostsdk/log.h"
@@ -28,15 +30,15 @@ void FixSize(IYKFrame& frame) {
   frame.SetSize(kProgressFrameSize.cx, kProgressFrameSize.cy);
 }
 
-// The bar starts hidden, and the label lies on it.
-void AddRichFrameProgress(IYKFrame* frame) {
+// The bar starts hidden, and the label lies on it. Nothing when a part cannot be made.
+std::optional<RichFrameProgress> BuildRichFrameProgress(IYKFrame* frame) {
   FixSize(*frame);
   const auto container = CreateElement<IYKFrame, NewFrameworkElement>(frame);
-  if (!container) return;
+  if (!container) return std::nullopt;
   FixSize(*container);
 
   const auto bar = CreateElement<IYKProgress, NewFrameworkElement>(container);
-  if (!bar) return;
+  if (!bar) return std::nullopt;
   bar->SetStyle(L"progress");
   bar->SetSize(kProgressFrameSize.cx, kProgressBarHeight);
   bar->SetPosition(0, kProgressBarTop);
@@ -44,10 +46,11 @@ void AddRichFrameProgress(IYKFrame* frame) {
   bar->SetHidden(TRUE);
 
   const auto label = CreateElement<IYKLabel, NewFrameworkElement>(bar);
-  if (!label) return;
+  if (!label) return std::nullopt;
   label->SetFillParent(TRUE);
   label->SetFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   label->SetTextColor(kProgressTextColor);
+  return RichFrameProgress{container, bar, label};
 }
 
 }  // namespace
@@ -61,8 +64,10 @@ void CStashbayExt::ServeLinks() {
 }
 
 // The server's own action comes here by way of DownloadGroupShareFileAdapter.
-HRESULT CStashbayExt::OnAction(REFGUID source, const Bag& parameters, REFGUID action) {
-  if (source != kDownloadGroupFileAction || action != kDownloadGroupFileAction) return E_FAIL;
+HRESULT CStashbayExt::OnAction(const GUID* source, const Bag& parameters, const GUID* action) {
+  if (!IsAction(source, kDownloadGroupFileAction) || !IsAction(action, kDownloadGroupFileAction)) {
+    return E_FAIL;
+  }
   if (!parameters) return E_INVALIDARG;
   OpenGroupFileLink(parameters.GetString("strUrl"), parameters.GetDWord("dwGroupUin"));
   return S_OK;
@@ -106,5 +111,11 @@ void CStashbayExt::OnRichFrameEvent(const Bag& data) {
   if (const auto object = data.GetInterface<IWBRichFrameObj>("pRichFrameObj")) {
     object->GetElement(frame.Put());
   }
-  if (frame) AddRichFrameProgress(frame);
+  if (!frame) return;
+  std::optional<RichFrameProgress> progress = BuildRichFrameProgress(frame);
+  // The frame of a text that names no group file keeps its element unfiled.
+  const GroupFileLink link = ParseGroupFileLink(data.GetString("strInfo"));
+  if (progress && link.hasMarker) {
+    m_richFrames.SetChatObject(data.GetDWord("dwUin"), link.remotePath, std::move(*progress));
+  }
 }

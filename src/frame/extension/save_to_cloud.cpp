@@ -71,9 +71,10 @@ void CStashbayExt::OnFileItemEvent(REFGUID, ElementExtEvent event, IZQData*, con
   if (!Util::ChatSession::GetChatSessionMainWnd(item.GetDWord("dwChatFrameID"), type)) return;
 
   if (type == ChatType::Group) {
-    FanOut(L"UploadGroupFile(CZQBSTR(strLocal), 0, 0)", &INubiletExt::UploadGroupFile, path,
-           nullptr, 0);
+    FanOut(L"UploadGroupFile(CZQBSTR(strLocal), 0, 0)", &INubiletExt::UploadGroupFile,
+           CZQBSTR(path).Get(), nullptr, 0);
   } else {
-    FanOut(L"UploadFile(CZQBSTR(strLocal), 0, 0)", &INubiletExt::UploadFile, path, nullptr, 0);
+    FanOut(L"UploadFile(CZQBSTR(strLocal), 0, 0)", &INubiletExt::UploadFile, CZQBSTR(path).Get(),
+           nullptr, 0);
   }
 }

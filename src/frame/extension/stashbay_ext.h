@@ -10,6 +10,7 @@
 #include "frame/hostsdk/chat_frame_sink.h"
 #include "frame/hostsdk/component.h"
 #include "frame/hostsdk/groupshare/group_share_sinks.h"
+#include "frame/hostsdk/groupshare/rich_frame_store.h"
 #include "frame/hostsdk/posted_task.h"
 #include "frame/hostsdk/server_action_sink.h"
 #include "frame/hostsdk/sinks.h"
@@ -123,7 +124,7 @@ class CStashbayExt : public ExtensionProvider {
 
   // links.cpp
   void ServeLinks();
-  HRESULT OnAction(REFGUID source, const Bag& parameters, REFGUID action);
+  HRESULT OnAction(const GUID* source, const Bag& parameters, const GUID* action);
   HRESULT OnRouteData(const CZQStringW& route, const Bag& input, IZQData* output);
   void OnGroupLinkClicked(REFGUID kind, const Bag& info);
   void OpenGroupFileLink(const CZQStringW& text, DWORD uin);
@@ -164,6 +165,7 @@ class CStashbayExt : public ExtensionProvider {
   DWORD m_dwMessageBoxUin = 0;
   CComPtr<IYKStandardWin> m_appWin;
   CMivoDisk m_disk;
+  RichFrameStore m_richFrames;
 
   CYKEventListenerHelper m_eventListener;
   SinkPtr<CWBChatFrameExt> m_chatSink;

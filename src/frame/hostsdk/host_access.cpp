@@ -54,6 +54,10 @@ UINT GetHostVersionNumber() { return Version::GetMajorVer() * 100 + Version::Get
 
 bool IsSelfOnline() { return Util::Contact::IsOnline(Util::Contact::GetSelfUin()); }
 
+bool IsSelfStatusOffline() {
+  return Util::Contact::GetStatus(Util::Contact::GetSelfUin()) == ContactStatus::Offline;
+}
+
 CZQStringW LoadText(LPCWSTR key) { return ZQLoadString(key, GetPluginName()); }
 
 CZQStringW MakeResPath(LPCWSTR path) { return GetPluginName() + L"res:" + path; }

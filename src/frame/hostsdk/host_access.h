@@ -39,7 +39,10 @@ Bag GetServerConfigData(DWORD item);
 CZQStringW GetPluginName();
 // Major version times 100, plus minor.
 UINT GetHostVersionNumber();
+// The host's own test: away or invisible need not count as online.
 bool IsSelfOnline();
+// The status alone: away and invisible are not offline.
+bool IsSelfStatusOffline();
 
 // One of the plug-in's resource texts.
 CZQStringW LoadText(LPCWSTR key);

@@ -4,7 +4,9 @@
 #include "frame/hostsdk/host_access.h"
 #include "frame/hostsdk/log.h"
 
-void Report(LPCWSTR id) { FanOut(L"OnReport(id)", &IReportExt::OnReport, id); }
+void Report(LPCWSTR id) {
+  FanOut(L"OnReport(id)", &IReportExt::OnReport, CZQBSTR(CZQStringW(id)).Get());
+}
 
 void ReportToDataReportService(DWORD id, const CZQStringW& text,
                                const std::array<WORD, 7>& values) {

@@ -157,7 +157,7 @@ void GroupShareHandler::StartTick() {
 void GroupShareHandler::OnTimer() { m_taskManager.OnTick(); }
 
 bool GroupShareHandler::RefuseIfOffline() {
-  const bool offline = !IsSelfOnline();
+  const bool offline = IsSelfStatusOffline();
   if (offline) PostMessageText(LoadText(L"NewShare_Network_Error"));
   return offline;
 }

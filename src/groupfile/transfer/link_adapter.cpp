@@ -38,9 +38,12 @@ STDMETHODIMP DownloadGroupShareFileAdapter::GetExtension(REFGUID point, LPARAM, 
   return m_actionSink.HandOut(sink);
 }
 
-HRESULT DownloadGroupShareFileAdapter::OnAction(REFGUID source, const Bag& parameters,
-                                                REFGUID action, void* context, IZQBuffer* message) {
-  if (source != kServerPushSource || action != kDownloadGroupFileAction) return E_FAIL;
+HRESULT DownloadGroupShareFileAdapter::OnAction(const GUID* source, const Bag& parameters,
+                                                const GUID* action, void* context,
+                                                IZQBuffer* message) {
+  if (!IsAction(source, kServerPushSource) || !IsAction(action, kDownloadGroupFileAction)) {
+    return E_FAIL;
+  }
   const Bag request = parameters.GetBag("pzqdata_req");
   if (!context || !message || !request || !parameters.GetBag("pzqdata_ack")) return E_FAIL;
   const Bag decoded = Decode(message);
@@ -51,8 +54,9 @@ HRESULT DownloadGroupShareFileAdapter::OnAction(REFGUID source, const Bag& param
                        .Set("strUrl", decoded.GetUtf8("bytes_target_url"))
                        .Set("dwGroupUin", Util::Group::GetUinByCode(groupCode));
   // The action is now its own source, so it does not come back here.
-  for (const auto& extension : CollectExtensionsFor(action)) {
-    extension->OnAction(action, link, action, context, message);
+  for (const auto& extension : CollectExtensionsFor(kDownloadGroupFileAction)) {
+    extension->OnAction(&kDownloadGroupFileAction, link, &kDownloadGroupFileAction, context,
+                        message);
   }
   return S_OK;
 }

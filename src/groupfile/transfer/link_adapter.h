@@ -11,7 +11,7 @@ class DownloadGroupShareFileAdapter : public ExtensionProvider {
   STDMETHODIMP GetExtension(REFGUID point, LPARAM, LPARAM, IUnknown** sink) override;
 
  private:
-  HRESULT OnAction(REFGUID source, const Bag& parameters, REFGUID action, void* context,
+  HRESULT OnAction(const GUID* source, const Bag& parameters, const GUID* action, void* context,
                    IZQBuffer* message);
 
   SinkPtr<CServerConfigurableActionExt> m_actionSink;

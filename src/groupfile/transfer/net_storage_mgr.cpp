@@ -118,7 +118,7 @@ HRESULT CNetStorageMgr::Relay(std::wstring_view name, Event event, int64_t local
   const NetStorageTaskEntry entry = m_mapUploadTask.at(localPath);
   data.Set("guidAppId", entry.guidAppId);
   FanOut(name + CZQStringW(L"( n64LocalId, m_mapUploadTask[strLocalPath].bsMivoFSPath, pParam )"),
-         event, localId, entry.bsMivoFSPath, data);
+         event, localId, CZQBSTR(entry.bsMivoFSPath).Get(), data);
   return S_OK;
 }
 

@@ -57,7 +57,8 @@ std::optional<DWORD> StartTransfer(DownloadTask& task, bool https, IZQVrxDownloa
   const auto downloader = GetHostService<IZQVrxDownloader>();
   const Bag request = MakeDownloaderRequest(task, https);
   DWORD transferId = 0;
-  if (!downloader || FAILED(downloader->Start(task.m_strTempFile, request, sink, &transferId))) {
+  if (!downloader ||
+      FAILED(downloader->Start(CZQBSTR(task.m_strTempFile).Get(), request, sink, &transferId))) {
     return std::nullopt;
   }
   return transferId;

@@ -123,8 +123,8 @@ STDMETHODIMP cUploadHandler::ScanFileEx(const UploadTaskPtr& task) {
   std::erase_if(m_tasks, [](const auto& entry) { return entry.second.expired(); });
   const auto earlier = std::exchange(m_tasks[task->m_strLocalPath], task);
   const auto hasher = GetHostService<IZQHashCalc>();
-  if (!hasher || FAILED(hasher->Start(MakeOSRootPath(task->m_strLocalPath), kinds, m_hashSink,
-                                      &task->m_dwHashCookie, 0))) {
+  if (!hasher || FAILED(hasher->Start(CZQBSTR(MakeOSRootPath(task->m_strLocalPath)).Get(), kinds,
+                                      m_hashSink, &task->m_dwHashCookie, 0))) {
     m_tasks[task->m_strLocalPath] = earlier;
     FailTask(*task, TaskState::PreparationFailed, TaskErrorDetail::HashNotStarted);
     LogInfo(kLogTag, L"ScanFileEx, StartScanFile Error, FileHashCalcCookie = %lu",
@@ -172,8 +172,8 @@ STDMETHODIMP cUploadHandler::UploadFile(const CZQStringW& localPath) {
     LogInfo(kLogTag, L"UploadFile, Create pVrxUploaderService Error");
     return E_FAIL;
   }
-  if (uploader->SendFile(MakeOSRootPath(localPath), MakeUploadRequest(*task), m_uploaderSink,
-                         &task->m_dwUploadLocalId) != S_OK) {
+  if (uploader->SendFile(CZQBSTR(MakeOSRootPath(localPath)).Get(), MakeUploadRequest(*task),
+                         m_uploaderSink, &task->m_dwUploadLocalId) != S_OK) {
     LogInfo(kLogTag, L"UploadFile, pVrxUploaderService SendFile failed");
     return E_FAIL;
   }
@@ -323,7 +323,8 @@ void cUploadHandler::TellListeners(ListenerEvent event, DWORD localId, const tag
       .Set("strLocalPath", task.m_strLocalPath)
       .Set("dwErrorCode", static_cast<DWORD>(task.m_nErrorCode))
       .Set("n64ComponentPointer", ComponentPointerOf(this));
+  const CZQBSTR path(task.m_strLocalPath);
   for (const auto& listener : std::vector(m_listeners)) {
-    (listener.Get()->*event)(localId, task.m_strLocalPath, data);
+    (listener.Get()->*event)(localId, path.Get(), data);
   }
 }

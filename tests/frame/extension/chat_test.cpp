@@ -44,6 +44,7 @@ TEST_F(GroupChatTest, TheSelectedTabDecidesWhereADropGoes) {
   const auto dropped = The<TaskEvents>().OfType(GroupShareEventType::FilesDropped);
   ASSERT_EQ(dropped.size(), 1u);
   EXPECT_EQ(dropped[0].GetDWord("dwGroupId"), kGroupCode);
+  EXPECT_THAT(The<Groups>().groupCodeQuestions, ElementsAre(kGroupUin));
   EXPECT_THAT(dropped[0].GetArray("uploadFiles").Strings(), ElementsAre(Path(L"a.txt").c_str()));
   EXPECT_THAT(The<InputBox>().Of(), IsEmpty());
 

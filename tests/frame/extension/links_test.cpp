@@ -67,18 +67,25 @@ TEST_F(LinkTest, AMalformedActionIsRefused) {
   const Buffer message = MsgDecoder::Encode(kDownloadGroupFileMessage, link);
   const Bag noAck = Bag::Create().Set("pzqdata_req", Bag::Create());
   const Bag whole = noAck.Clone().Set("pzqdata_ack", Bag::Create());
-  const auto push = [&](REFGUID source, const Bag& parameters, void* context, const Buffer& bytes) {
-    return adapter->OnAction(source, parameters, kDownloadGroupFileAction, context, bytes);
+  const auto push = [&](const GUID* source, const Bag& parameters, void* context,
+                        const Buffer& bytes, const GUID* action = &kDownloadGroupFileAction) {
+    return adapter->OnAction(source, parameters, action, context, bytes);
   };
 
-  EXPECT_HR(push(kDownloadGroupFileAction, whole, this, message), E_FAIL);
-  EXPECT_HR(push(kServerPushSource, noAck, this, message), E_FAIL);
-  EXPECT_HR(push(kServerPushSource, whole, nullptr, message), E_FAIL);
-  EXPECT_HR(push(kServerPushSource, whole, this, Buffer::Create("m9:")), E_FAIL);
+  EXPECT_HR(push(&kDownloadGroupFileAction, whole, this, message), E_FAIL);
+  EXPECT_HR(push(nullptr, whole, this, message), E_FAIL);
+  EXPECT_HR(push(&kServerPushSource, whole, this, message, nullptr), E_FAIL);
+  EXPECT_HR(push(&kServerPushSource, noAck, this, message), E_FAIL);
+  EXPECT_HR(push(&kServerPushSource, whole, nullptr, message), E_FAIL);
+  EXPECT_HR(push(&kServerPushSource, whole, this, Buffer::Create("m9:")), E_FAIL);
+  const auto main = Sink<IServerConfigurableActionExt>();
+  const Bag plain = Bag::Create().Set("strUrl", L"/!102!abc$a.txt").Set("dwGroupUin", kGroupUin);
+  EXPECT_HR(main->OnAction(nullptr, plain, &kDownloadGroupFileAction, this, message), E_FAIL);
+  EXPECT_HR(main->OnAction(&kDownloadGroupFileAction, plain, nullptr, this, message), E_FAIL);
   EXPECT_THAT(The<Reports>().all, IsEmpty());
 
   The<Core>().Withdraw(IID_IZQActionFilter);
-  EXPECT_HR(push(kServerPushSource, whole, this, message), S_OK);
+  EXPECT_HR(push(&kServerPushSource, whole, this, message), S_OK);
   EXPECT_EQ(The<Reports>().Count(0x80022B8), 1u);
 }
 
@@ -109,6 +116,43 @@ struct FrameObject : Listener<IWBRichFrameObj> {
 
   const CComPtr<IYKFrame> frame;
 };
+
+// The references on an object, as its last Release would count them.
+ULONG HoldersOf(IUnknown* object) {
+  object->AddRef();
+  return object->Release();
+}
+
+// The store of progress elements is seen only in whom it holds: the frames are closed at once.
+TEST_F(LinkTest, EachGroupFileKeepsTheProgressElementOfItsNewestFrame) {
+  Element& messages = *The<Chats>().Window()->Find(L"ShowMsgRichEdit");
+  const auto show = [&](LPCWSTR info, DWORD uin = kGroupUin) {
+    const auto frame = The<Desktop>().NewElement(L"frame");
+    frame->Create(messages.Owner(), nullptr);
+    messages.Raise(YKEventId::RichFrameCreated,
+                   Bag::Create()
+                       .SetInterface("pRichFrameObj", Make<FrameObject>(frame))
+                       .Set("strInfo", info)
+                       .Set("dwUin", uin));
+    const std::vector<Element*> parts = Element::From(frame)->Descendants();
+    EXPECT_EQ(parts.size(), 3u);
+    const CComPtr<IYKElement> container = parts.empty() ? nullptr : parts[0]->Owner();
+    frame->Destroy();
+    return container;
+  };
+  const auto first = show(L"https://h/share/!102!abc$notes.txt");
+  const auto unfiled = show(L"https://h/share/abc$notes.txt");
+  ASSERT_TRUE(first && unfiled);
+  const ULONG filed = HoldersOf(first);
+  EXPECT_EQ(HoldersOf(unfiled), filed - 1);
+
+  show(L"https://h/share/!102!abd$notes.txt");
+  show(L"https://h/share/!102!abc$notes.txt", kGroupUin + 1);
+  EXPECT_EQ(HoldersOf(first), filed);
+  const auto second = show(L"x/!102!abc");
+  EXPECT_EQ(HoldersOf(first), filed - 1);
+  EXPECT_EQ(HoldersOf(second), filed);
+}
 
 TEST_F(LinkTest, ALinksFrameGetsAHiddenProgressBar) {
   Element& messages = *The<Chats>().Window()->Find(L"ShowMsgRichEdit");

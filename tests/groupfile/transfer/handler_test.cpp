@@ -234,6 +234,17 @@ TEST_F(HandlerTest, GoingOfflinePausesOnceAndComingBackFinishes) {
   EXPECT_EQ(The<TaskEvents>().OfType(GroupShareEventType::AllTasksResumed).size(), 1u);
 }
 
+// Only the offline status refuses work, not a host's narrower idea of online.
+TEST_F(HandlerTest, AnAwayUserIsNotRefusedAsOffline) {
+  The<Account>().SetStatus(ContactStatus::Away);
+  ASSERT_FALSE(Util::Contact::IsOnline(Util::Contact::GetSelfUin()));
+  RequestDownload(Share(L"a"));
+  Settle();
+  EXPECT_THAT(Received(), ElementsAre(L"a"));
+  EXPECT_THAT(BoxTexts(), IsEmpty());
+  EXPECT_THAT(The<TaskEvents>().OfType(GroupShareEventType::AllTasksPaused), IsEmpty());
+}
+
 TEST_F(HandlerTest, CommandsReachAFolderAndOnlyInItsOwnGroup) {
   The<Downloader>().rate = 1;
   The<GroupSpace>().Share(WriteBytes(Path(L"a"), "new"), {.folder = L"/docs"});

@@ -17,8 +17,8 @@ constexpr DWORD kDocumentOpenedReport = 0x8009744;
 bool IsTransToTumbraDocxSupportedFileType(const GroupFileInfo& file) {
   BOOL supported = FALSE;
   FanOut(L"IsTransToTumbraDocxSupportedFileType(strSuffix.GetBSTR(), &bEnable)",
-         &IDocFileImportExt::IsTransToTumbraDocxSupportedFileType, LowerCaseSuffixOf(file),
-         &supported);
+         &IDocFileImportExt::IsTransToTumbraDocxSupportedFileType,
+         CZQBSTR(LowerCaseSuffixOf(file)).Get(), &supported);
   return supported;
 }
 

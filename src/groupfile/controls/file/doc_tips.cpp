@@ -19,7 +19,7 @@ constexpr LONG kBubbleHeight = 45;
 bool ShouldShowGuideTip(const CZQStringW& suffix) {
   BOOL show = FALSE;
   FanOut(L"GetShowGuideTipFlag(CZQBSTR(Util::FS::GetFileSuffix(m_strFileName).MakeLower()),&bFlag)",
-         &IDocFileImportExt::GetShowGuideTipFlag, suffix, &show);
+         &IDocFileImportExt::GetShowGuideTipFlag, CZQBSTR(suffix).Get(), &show);
   return show;
 }
 

@@ -28,12 +28,13 @@ Bag MakeFeed(const Bag& file, const Bag& extra) {
 }
 
 Bag MakeRequest(DWORD dwGroupUin, const Bag& file, const Bag& extra) {
-  const Bag request = Bag::Create()
-                          .Set("msg_internal_head", MakeHead())
-                          .Set("wCsCmdNo:", kCommand)
-                          .Set("uint32_app_id", DWORD{1})
-                          .Set("uint64_groupcode", uint64_t{Util::Group::GetCodeByUin(dwGroupUin)})
-                          .Set("msg_feed_msg_v2_req_body", MakeFeed(file, extra));
+  const Bag request =
+      Bag::Create()
+          .Set("msg_internal_head", MakeHead())
+          .Set("wCsCmdNo:", kCommand)
+          .Set("uint32_app_id", DWORD{1})
+          .Set("uint64_groupcode", uint64_t{Util::Group::GetGroupCodeByUin(dwGroupUin)})
+          .Set("msg_feed_msg_v2_req_body", MakeFeed(file, extra));
   if (!extra.Has("dwBatchId") && !extra.Has("dwTaskId")) return request;
   for (const LPCSTR key : {"dwBatchId", "dwTaskId"}) {
     Util::Data::CopyZQDataField(extra, request, key, key);

@@ -92,7 +92,7 @@ bool PostGroupMsg(const Bag& message, const Bag& options) {
                             .Set("bMsgBehavior_ShowTip", own)
                             .Set("bMsgBehavior_PlaySound", own)
                             .Set("bMsgBehavior_Dispose", false);
-  service->WriteMsg(L"group", message, behaviour, 0);
+  service->WriteMsg(CZQBSTR(CZQStringW(L"group")).Get(), message, behaviour, 0);
   return true;
 }
 

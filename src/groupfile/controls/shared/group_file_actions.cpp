@@ -9,6 +9,7 @@
 #include "host/dialogs.h"
 #include "host/file_system.h"
 #include "host/group_share.h"
+#include "host/groups.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ bool GroupFileActions::CopyToClipboard() const {
 }
 
 void GroupFileActions::AddToCollection() const {
-  const DWORD groupCode = m_file.GroupCode();
+  const DWORD groupCode = Util::Group::GetGroupCodeByUin(m_file.m_dwGroupId);
   const Bag content = Bag::Create()
                           .Set("dwFromUin", groupCode)
                           .Set("strFileName", m_file.m_strFileName)
@@ -178,7 +179,7 @@ bool GroupFileActions::SaveToCirrum() const {
   }
   if (!m_file.LocalFileExists()) return false;
   FanOut(L"UploadGroupFile(CZQBSTR(strPureFilePath), 0, 0)", &INubiletExt::UploadGroupFile,
-         m_file.PureLocalPath(), nullptr, 0);
+         CZQBSTR(m_file.PureLocalPath()).Get(), nullptr, 0);
   return true;
 }
 
@@ -192,7 +193,8 @@ void GroupFileActions::CopyOnServer() const {
                           .Set("strRemotePath", m_file.m_strFileRemotePath);
   const DWORD busId =
       IsKnownBus(m_file.m_dwBizId) ? m_file.m_dwBizId : static_cast<DWORD>(BusId::Standard);
-  service->SaveGroupFile(m_file.GroupCode(), 0, busId, m_file.m_strFileId, m_file.m_u64FileSize,
+  service->SaveGroupFile(Util::Group::GetGroupCodeByUin(m_file.m_dwGroupId), 0, busId,
+                         m_file.m_strFileId, m_file.m_u64FileSize,
                          Util::FS::GetFileName(m_file.m_strFileName), context);
 }
 

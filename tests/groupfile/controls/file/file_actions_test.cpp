@@ -194,8 +194,12 @@ TEST_F(FileActionsTest, TheMessagesEntriesGoToTheChat) {
 TEST_F(FileActionsTest, ThePhoneAndTheCollectionAreToldWhichFileItIs) {
   const SharedFile file = OfferAndDownload();
   CardOf(file).ChooseFromMenu(L"ImageTip_Pairlane");
+  The<Groups>().groupCodeQuestions.clear();
   CardOf(file).ChooseFromMenu(L"MyCollection_MenuName");
   The<Loop>().RunUntilIdle();
+  // The collection takes the code that the host gives under that name.
+  EXPECT_THAT(The<Groups>().groupCodeQuestions, ElementsAre(kGroupUin));
+  EXPECT_EQ(The<FileActions>().collected.at(0).GetDWord("dwGroupId"), kGroupCode);
 
   const Bag sent = The<FileActions>().sentToDevice.at(0);
   EXPECT_EQ(sent.GetString("strFileLocalPath"), Received("data.bin"));
@@ -216,6 +220,7 @@ TEST_F(FileActionsTest, ASaveToTheCloudOpensItsWindowAndOneControlShowsAFailure)
   }
   EXPECT_EQ(The<CloudTransfer>().failureNotices.size(), 1u);
   EXPECT_EQ(The<CloudTransfer>().saved.at(0).name, L"data.bin");
+  EXPECT_THAT(The<Groups>().groupCodeQuestions, Contains(kGroupUin));
   EXPECT_TRUE(CloudPage()->Visible());
   EXPECT_EQ(CloudPage()->Url().Find(L"https://cloud.example/group?"), 0);
 }
