@@ -160,6 +160,11 @@ void Element::FinalRelease() {
   g_elements.erase(Self());
 }
 
+HRESULT Element::RecordUnnamed(int position, const void* argument) {
+  m_unnamedCalls.push_back({position, argument});
+  return S_OK;
+}
+
 void Element::Register(IYKElement* identity) { g_elements[identity] = this; }
 
 void Element::SetOwnerTo(IYKElement* owner) {

@@ -26,6 +26,14 @@ class HOST_API Element : public CComObjectRoot {
   bool Visible() const;
   bool Destroyed() const { return m_destroyed; }
 
+  // A call at a position that the framework's interfaces leave unnamed, with its one argument.
+  struct UnnamedCall {
+    int position;
+    const void* argument;
+    bool operator==(const UnnamedCall&) const = default;
+  };
+  const std::vector<UnnamedCall>& UnnamedCalls() const { return m_unnamedCalls; }
+
   // What stands for the element: its custom control, if it has one.
   IYKElement* Owner() { return m_owner ? m_owner : Self(); }
   Element* Parent() const { return m_parent; }
@@ -63,6 +71,7 @@ class HOST_API Element : public CComObjectRoot {
   virtual void OnDestroy() {}
 
   void FinalRelease() override;
+  HRESULT RecordUnnamed(int position, const void* argument);
   void Register(IYKElement* identity);
   void SetOwnerTo(IYKElement* owner);
   HRESULT Attach(Element* parent);
@@ -91,6 +100,7 @@ class HOST_API Element : public CComObjectRoot {
   IYKElement* m_owner = nullptr;
   Element* m_parent = nullptr;
   std::vector<CComPtr<IYKElement>> m_children;  // Their owners.
+  std::vector<UnnamedCall> m_unnamedCalls;
 };
 
 }  // namespace devhost

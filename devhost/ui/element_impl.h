@@ -7,6 +7,15 @@
 #include "devhost/ui/desktop.h"
 #include "host/ui_elements.h"
 
+// Positions that the plug-in never names: the element only records them.
+#define RECORD_UNNAMED_SLOTS(Interface) \
+  Interface##_UNNAMED_SLOTS(RECORDED_RUN, _) static_assert(true)
+#define RECORDED_RUN(_, first, count) SLOT_RUN(RECORDED_SLOT, _, first, count)
+#define RECORDED_SLOT(_, n)                                   \
+  STDMETHODIMP Reserved(ReservedSlot<n>* argument) override { \
+    return this->RecordUnnamed(n, argument);                  \
+  }
+
 namespace devhost {
 
 template <class I>
@@ -63,6 +72,8 @@ class ElementImpl : public Element,
     Raise(id, data);
     return S_OK;
   }
+  RECORD_UNNAMED_SLOTS(IYKElement);
+  RECORD_UNNAMED_SLOTS(IYKEventSupporter);
 
  protected:
   IYKElement* Self() override { return static_cast<I*>(this); }
@@ -157,6 +168,7 @@ class FrameImpl : public ElementImpl<I>,
   }
   STDMETHODIMP GetHandlerFlags(DWORD* flags) override { return Give(flags, 0); }
   STDMETHODIMP Dump(BSTR* text) override { return Give(text, this->Outline()); }
+  RECORD_UNNAMED_SLOTS(IYKFrame);
 
  protected:
   virtual SIZE DesiredSize() const { return Size(); }
@@ -211,6 +223,7 @@ class WindowImpl : public FrameImpl<I> {
   STDMETHODIMP SetTitleButtons(BOOL close, BOOL, BOOL) override {
     return this->Set("closeButton", close);
   }
+  RECORD_UNNAMED_SLOTS(IYKWin);
 
  protected:
   void OnDestroy() override { The<Desktop>().RemoveWindow(*this); }

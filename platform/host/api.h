@@ -19,42 +19,49 @@
 
 // Fills `count` slots of an interface that the plug-in has no use for, from position `first` on.
 // Positions count from QueryInterface, which is 0. A run above 32 slots takes several lines.
-#define RESERVED_SLOTS(first, count) RESERVED_SLOTS_##count(first) static_assert(true)
+#define RESERVED_SLOTS(first, count) SLOT_RUN(RESERVED_SLOT, _, first, count) static_assert(true)
 
 template <int Position>
 struct ReservedSlot;
 
+#define RESERVED_SLOT(_, n) \
+  STDMETHOD(Reserved)(ReservedSlot<n>*) { return E_NOTIMPL; }
+
+// Expands Slot(argument, n) for each position n of a run; how classes that implement an interface
+// fill its reserved slots in their own way.
+#define SLOT_RUN(Slot, argument, first, count) SLOT_RUN_##count(Slot, argument, first)
+
 // clang-format off
-#define RESERVED_SLOTS_1(n) STDMETHOD(Reserved)(ReservedSlot<n>*) { return E_NOTIMPL; }
-#define RESERVED_SLOTS_2(n) RESERVED_SLOTS_1(n) RESERVED_SLOTS_1((n) + 1)
-#define RESERVED_SLOTS_3(n) RESERVED_SLOTS_2(n) RESERVED_SLOTS_1((n) + 2)
-#define RESERVED_SLOTS_4(n) RESERVED_SLOTS_3(n) RESERVED_SLOTS_1((n) + 3)
-#define RESERVED_SLOTS_5(n) RESERVED_SLOTS_4(n) RESERVED_SLOTS_1((n) + 4)
-#define RESERVED_SLOTS_6(n) RESERVED_SLOTS_5(n) RESERVED_SLOTS_1((n) + 5)
-#define RESERVED_SLOTS_7(n) RESERVED_SLOTS_6(n) RESERVED_SLOTS_1((n) + 6)
-#define RESERVED_SLOTS_8(n) RESERVED_SLOTS_7(n) RESERVED_SLOTS_1((n) + 7)
-#define RESERVED_SLOTS_9(n) RESERVED_SLOTS_8(n) RESERVED_SLOTS_1((n) + 8)
-#define RESERVED_SLOTS_10(n) RESERVED_SLOTS_9(n) RESERVED_SLOTS_1((n) + 9)
-#define RESERVED_SLOTS_11(n) RESERVED_SLOTS_10(n) RESERVED_SLOTS_1((n) + 10)
-#define RESERVED_SLOTS_12(n) RESERVED_SLOTS_11(n) RESERVED_SLOTS_1((n) + 11)
-#define RESERVED_SLOTS_13(n) RESERVED_SLOTS_12(n) RESERVED_SLOTS_1((n) + 12)
-#define RESERVED_SLOTS_14(n) RESERVED_SLOTS_13(n) RESERVED_SLOTS_1((n) + 13)
-#define RESERVED_SLOTS_15(n) RESERVED_SLOTS_14(n) RESERVED_SLOTS_1((n) + 14)
-#define RESERVED_SLOTS_16(n) RESERVED_SLOTS_15(n) RESERVED_SLOTS_1((n) + 15)
-#define RESERVED_SLOTS_17(n) RESERVED_SLOTS_16(n) RESERVED_SLOTS_1((n) + 16)
-#define RESERVED_SLOTS_18(n) RESERVED_SLOTS_17(n) RESERVED_SLOTS_1((n) + 17)
-#define RESERVED_SLOTS_19(n) RESERVED_SLOTS_18(n) RESERVED_SLOTS_1((n) + 18)
-#define RESERVED_SLOTS_20(n) RESERVED_SLOTS_19(n) RESERVED_SLOTS_1((n) + 19)
-#define RESERVED_SLOTS_21(n) RESERVED_SLOTS_20(n) RESERVED_SLOTS_1((n) + 20)
-#define RESERVED_SLOTS_22(n) RESERVED_SLOTS_21(n) RESERVED_SLOTS_1((n) + 21)
-#define RESERVED_SLOTS_23(n) RESERVED_SLOTS_22(n) RESERVED_SLOTS_1((n) + 22)
-#define RESERVED_SLOTS_24(n) RESERVED_SLOTS_23(n) RESERVED_SLOTS_1((n) + 23)
-#define RESERVED_SLOTS_25(n) RESERVED_SLOTS_24(n) RESERVED_SLOTS_1((n) + 24)
-#define RESERVED_SLOTS_26(n) RESERVED_SLOTS_25(n) RESERVED_SLOTS_1((n) + 25)
-#define RESERVED_SLOTS_27(n) RESERVED_SLOTS_26(n) RESERVED_SLOTS_1((n) + 26)
-#define RESERVED_SLOTS_28(n) RESERVED_SLOTS_27(n) RESERVED_SLOTS_1((n) + 27)
-#define RESERVED_SLOTS_29(n) RESERVED_SLOTS_28(n) RESERVED_SLOTS_1((n) + 28)
-#define RESERVED_SLOTS_30(n) RESERVED_SLOTS_29(n) RESERVED_SLOTS_1((n) + 29)
-#define RESERVED_SLOTS_31(n) RESERVED_SLOTS_30(n) RESERVED_SLOTS_1((n) + 30)
-#define RESERVED_SLOTS_32(n) RESERVED_SLOTS_31(n) RESERVED_SLOTS_1((n) + 31)
+#define SLOT_RUN_1(S, a, n) S(a, n)
+#define SLOT_RUN_2(S, a, n) SLOT_RUN_1(S, a, n) S(a, (n) + 1)
+#define SLOT_RUN_3(S, a, n) SLOT_RUN_2(S, a, n) S(a, (n) + 2)
+#define SLOT_RUN_4(S, a, n) SLOT_RUN_3(S, a, n) S(a, (n) + 3)
+#define SLOT_RUN_5(S, a, n) SLOT_RUN_4(S, a, n) S(a, (n) + 4)
+#define SLOT_RUN_6(S, a, n) SLOT_RUN_5(S, a, n) S(a, (n) + 5)
+#define SLOT_RUN_7(S, a, n) SLOT_RUN_6(S, a, n) S(a, (n) + 6)
+#define SLOT_RUN_8(S, a, n) SLOT_RUN_7(S, a, n) S(a, (n) + 7)
+#define SLOT_RUN_9(S, a, n) SLOT_RUN_8(S, a, n) S(a, (n) + 8)
+#define SLOT_RUN_10(S, a, n) SLOT_RUN_9(S, a, n) S(a, (n) + 9)
+#define SLOT_RUN_11(S, a, n) SLOT_RUN_10(S, a, n) S(a, (n) + 10)
+#define SLOT_RUN_12(S, a, n) SLOT_RUN_11(S, a, n) S(a, (n) + 11)
+#define SLOT_RUN_13(S, a, n) SLOT_RUN_12(S, a, n) S(a, (n) + 12)
+#define SLOT_RUN_14(S, a, n) SLOT_RUN_13(S, a, n) S(a, (n) + 13)
+#define SLOT_RUN_15(S, a, n) SLOT_RUN_14(S, a, n) S(a, (n) + 14)
+#define SLOT_RUN_16(S, a, n) SLOT_RUN_15(S, a, n) S(a, (n) + 15)
+#define SLOT_RUN_17(S, a, n) SLOT_RUN_16(S, a, n) S(a, (n) + 16)
+#define SLOT_RUN_18(S, a, n) SLOT_RUN_17(S, a, n) S(a, (n) + 17)
+#define SLOT_RUN_19(S, a, n) SLOT_RUN_18(S, a, n) S(a, (n) + 18)
+#define SLOT_RUN_20(S, a, n) SLOT_RUN_19(S, a, n) S(a, (n) + 19)
+#define SLOT_RUN_21(S, a, n) SLOT_RUN_20(S, a, n) S(a, (n) + 20)
+#define SLOT_RUN_22(S, a, n) SLOT_RUN_21(S, a, n) S(a, (n) + 21)
+#define SLOT_RUN_23(S, a, n) SLOT_RUN_22(S, a, n) S(a, (n) + 22)
+#define SLOT_RUN_24(S, a, n) SLOT_RUN_23(S, a, n) S(a, (n) + 23)
+#define SLOT_RUN_25(S, a, n) SLOT_RUN_24(S, a, n) S(a, (n) + 24)
+#define SLOT_RUN_26(S, a, n) SLOT_RUN_25(S, a, n) S(a, (n) + 25)
+#define SLOT_RUN_27(S, a, n) SLOT_RUN_26(S, a, n) S(a, (n) + 26)
+#define SLOT_RUN_28(S, a, n) SLOT_RUN_27(S, a, n) S(a, (n) + 27)
+#define SLOT_RUN_29(S, a, n) SLOT_RUN_28(S, a, n) S(a, (n) + 28)
+#define SLOT_RUN_30(S, a, n) SLOT_RUN_29(S, a, n) S(a, (n) + 29)
+#define SLOT_RUN_31(S, a, n) SLOT_RUN_30(S, a, n) S(a, (n) + 30)
+#define SLOT_RUN_32(S, a, n) SLOT_RUN_31(S, a, n) S(a, (n) + 31)
 // clang-format on

@@ -24,6 +24,10 @@ struct IYKElement : IDispatch {
   STDMETHOD(IsValid)(BOOL* valid) PURE;
   // The owner is the custom control that wraps the element, else the element itself. It is not
   // held, and it stands for the element in the tree and in every event.
+  // The host's contract gives GetOwner only; SetOwner is inferred from it. A control passes every
+  // call on to its element, which so never meets the control: for GetOwner to answer the control,
+  // and a found child or an event's source to be it, the control must name itself once. It does
+  // so here, at the position before GetOwner.
   STDMETHOD(SetOwner)(IYKElement* owner) PURE;
   STDMETHOD(GetOwner)(IYKElement** owner) PURE;
   STDMETHOD(SetExtraData)(IZQData* data) PURE;
@@ -44,6 +48,12 @@ struct IYKElement : IDispatch {
   STDMETHOD(GetUserData)(IZQData** data) PURE;
 };
 DECLARE_IID(IYKElement, "A1767715-E4D9-464D-B62A-57142C58B9EE");
+
+// The runs of positions that an interface here leaves unnamed, as Run(a, first, count), the same
+// as its RESERVED_SLOTS lines. A custom control passes these calls on, and the development
+// host's elements record them, neither knowing what they take.
+#define IYKElement_UNNAMED_SLOTS(Run, a) \
+  Run(a, 8, 1) Run(a, 18, 4) Run(a, 23, 2) Run(a, 27, 14) Run(a, 43, 1)
 
 struct IYKFrame : IYKElement {
   STDMETHOD(CloseWin)(int* result) PURE;  // Dismisses a window or popup; `result` may be null.
@@ -102,6 +112,14 @@ struct IYKFrame : IYKElement {
 };
 DECLARE_IID(IYKFrame, "A5DFF81A-B003-4967-A286-87EB38041C7C");
 
+// clang-format off
+#define IYKFrame_UNNAMED_SLOTS(Run, a)                                                      \
+  Run(a, 50, 1) Run(a, 53, 13) Run(a, 67, 17) Run(a, 89, 3) Run(a, 93, 2) Run(a, 96, 1)       \
+  Run(a, 99, 11) Run(a, 111, 9) Run(a, 125, 4) Run(a, 130, 1) Run(a, 132, 3) Run(a, 136, 1)   \
+  Run(a, 138, 1) Run(a, 140, 9) Run(a, 151, 4) Run(a, 156, 15) Run(a, 172, 1) Run(a, 174, 29) \
+  Run(a, 204, 5) Run(a, 210, 24)
+// clang-format on
+
 // An element kind's own methods, and a custom control's, begin at 234.
 struct IYKControl : IYKFrame {};
 DECLARE_IID(IYKControl, "0BFBD0C8-507B-46DC-BC8C-D68AF3BAF298");
@@ -123,6 +141,9 @@ struct IYKWin : IYKControl {
 };
 DECLARE_IID(IYKWin, "92B7E4A0-5F18-4C6D-A3E9-D4610B8F27C5");
 
+#define IYKWin_UNNAMED_SLOTS(Run, a) \
+  Run(a, 234, 16) Run(a, 251, 14) Run(a, 267, 9) Run(a, 277, 7) Run(a, 287, 32) Run(a, 319, 1)
+
 struct IYKPopupWin : IYKWin {};
 DECLARE_IID(IYKPopupWin, "1C64F9B3-87D2-4A05-9E71-3B5A0D8C62F4");
 
@@ -143,6 +164,8 @@ struct IYKEventSupporter : IDispatch {
   STDMETHOD(RemoveEventListener)(IYKEventListener* listener) PURE;
 };
 DECLARE_IID(IYKEventSupporter, "6CCBBC7B-5C0A-49AA-B199-6733FDCD7DD4");
+
+#define IYKEventSupporter_UNNAMED_SLOTS(Run, a) Run(a, 9, 2)
 
 // In both of these, `element` is the one that the message is for, which may be a descendant.
 struct IYKMessageListener : IDispatch {

@@ -38,8 +38,7 @@ bool HasChildren(IYKElement* parent, std::span<const LPCWSTR> names) {
 STDMETHODIMP CDMCtrl::Create(IYKElement* parent, IZQData* data) {
   static constexpr wchar_t kName[] = L"CDMCtrl::Create";
   return NoThrow([&] {
-    if (!CreateYKBaseElement() ||
-        FAILED(CreateYKElementByXtml(L"DocMsgCtrl.xml|DocMsgCtrl", Inner(), parent))) {
+    if (FAILED(CreateYKElementByXtml(L"DocMsgCtrl.xml|DocMsgCtrl", Inner(), parent))) {
       return LogFailure(L"[%s]Create xml failed.", kName);
     }
     if (FAILED(Init())) return LogFailure(L"[%s]Init failed.", kName);

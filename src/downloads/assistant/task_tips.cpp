@@ -59,10 +59,6 @@ CDownloadTaskTips::CDownloadTaskTips() {
   m_tipSink.Bind<&IZQPopupTipSink::OnMessage>(this, &CDownloadTaskTips::OnTipMessage);
 }
 
-STDMETHODIMP CDownloadTaskTips::Create(IYKElement* parent, IZQData* data) {
-  return CreateYKBaseElement() ? TYKCustomControl::Create(parent, data) : E_FAIL;
-}
-
 STDMETHODIMP CDownloadTaskTips::Destroy() {
   CloseTips();
   m_tipSink.Clear();
@@ -78,8 +74,7 @@ void CDownloadTaskTips::FinalRelease() {
 STDMETHODIMP CDownloadTaskTips::ShowTips(UINT count) {
   const auto service = GetHostService<IZQPopupTipService>();
   if (!service) return S_OK;
-  CloseTips();            // Or the earlier window would stay for good.
-  CreateYKBaseElement();  // It carries the events.
+  CloseTips();  // Or the earlier window would stay for good.
   m_nCount = count;
   return service->ShowTip(m_tipSink, 0, L"strTIPSTYPE_UNKNOW", 0, 0, TRUE);
 }

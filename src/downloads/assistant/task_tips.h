@@ -16,7 +16,6 @@ class CDownloadTaskTips : public TYKCustomControl<IDownloadTaskTips> {
  public:
   CDownloadTaskTips();
 
-  STDMETHODIMP Create(IYKElement* parent, IZQData* data) override;
   STDMETHODIMP Destroy() override;
   STDMETHODIMP ShowTips(UINT count) override;
   STDMETHODIMP CloseTips() override;

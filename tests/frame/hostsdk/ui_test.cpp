@@ -3,6 +3,7 @@
 #include "devhost/ui/desktop.h"
 #include "frame/hostsdk/ui/custom_window.h"
 #include "frame/hostsdk/ui/listeners.h"
+#include "host/plugin_classes.h"
 #include "tests/support/hostsdk_test.h"
 
 struct ISampleControl : IYKControl {};
@@ -13,10 +14,38 @@ DECLARE_IID(ISampleWindow, "00000002-0000-4000-8000-000000000002");
 
 namespace {
 
+using UnnamedCalls = std::vector<Element::UnnamedCall>;
+
+template <class Interface, int n>
+concept DeclaresUnnamedSlot = requires(Interface* object, ReservedSlot<n>* slot) {
+  object->Reserved(slot);
+};
+
+// Calls `object` at position n, with an argument that tells the call apart, and notes the call.
+template <class Interface, int n>
+void CallUnnamed(Interface* object, UnnamedCalls& calls) {
+  const auto argument = reinterpret_cast<ReservedSlot<n>*>(uintptr_t{0x5100} + n);
+  EXPECT_HR(object->Reserved(argument), S_OK) << "position " << n;
+  calls.push_back({n, argument});
+}
+
+// Each position that Interface itself leaves unnamed, found from its declaration.
+template <class Interface, int... n>
+void CallEachUnnamed(Interface* object, UnnamedCalls& calls, std::integer_sequence<int, n...>) {
+  const auto callIfUnnamed = [&]<int k>() {
+    if constexpr (DeclaresUnnamedSlot<Interface, k>) CallUnnamed<Interface, k>(object, calls);
+  };
+  (callIfUnnamed.template operator()<n>(), ...);
+}
+
+template <class Interface, class Object>
+void CallEachUnnamed(const Object& object, UnnamedCalls& calls) {
+  const auto as = Query<Interface>(object);
+  ASSERT_TRUE(as);
+  CallEachUnnamed<Interface>(as.Get(), calls, std::make_integer_sequence<int, 320>());
+}
+
 struct SampleControl : TYKCustomControl<ISampleControl> {
-  STDMETHODIMP Create(IYKElement* parent, IZQData* data) override {
-    return CreateYKBaseElement() ? TYKCustomControl::Create(parent, data) : E_FAIL;
-  }
   HRESULT OnCalcSize(LONG widthLimit, LONG heightLimit, SIZE* size) override {
     limits = {widthLimit, heightLimit};
     return Give(size, SIZE{10, 20});
@@ -44,20 +73,37 @@ class UiTest : public HostSdkTest {
   std::vector<UINT> m_keys;
 };
 
-TEST_F(UiTest, AControlFailsEveryCallUntilItHasAnElementAndThenStandsForIt) {
+TEST_F(UiTest, AControlHoldsItsElementFromTheStartAndStandsForItOnceCreated) {
   const auto control = Make<SampleControl>();
-  CZQBSTR dump;
-  EXPECT_HR(control->SetName(L"card"), E_FAIL);
-  EXPECT_HR(Query<IYKEventSupporter>(control)->RaiseEvent(YKEventId::Click, nullptr), E_FAIL);
-  EXPECT_HR(Query<IZQDump>(control)->Dump(dump.Put()), S_FALSE);
+  EXPECT_HR(control->SetName(L"card"), S_OK);
+  EXPECT_TRUE(Element::From(Query<IYKElement>(control)));
+  EXPECT_FALSE(FindChildAs<ISampleControl>(Chat(), L"card"));
 
   ASSERT_EQ(control->Create(Chat(), nullptr), S_OK);
-  control->SetName(L"card");
   EXPECT_EQ(FindChildAs<ISampleControl>(Chat(), L"card"), control);
   EXPECT_FALSE(FindChildAs<IYKButton>(Chat(), L"card"));
 
   The<Chats>().Close();
   EXPECT_FALSE(Util::YK::IsValidYKElement(control));
+}
+
+// Those that the control overrides itself are taken up by the tests of sizing and messages.
+TEST_F(UiTest, EveryUnnamedPositionOfAControlOrWindowReachesItsElementWithItsArgument) {
+  const auto control = Make<SampleControl>();
+  UnnamedCalls calls;
+  CallEachUnnamed<IYKElement>(control, calls);
+  CallEachUnnamed<IYKFrame>(control, calls);
+  CallEachUnnamed<IYKEventSupporter>(control, calls);
+  EXPECT_EQ(calls.size(), 178);
+  EXPECT_EQ(Element::From(Query<IYKElement>(control))->UnnamedCalls(), calls);
+
+  const auto window = Make<SampleWindow>();
+  calls.clear();
+  CallEachUnnamed<IYKElement>(window, calls);
+  CallEachUnnamed<IYKFrame>(window, calls);
+  CallEachUnnamed<IYKWin>(window, calls);
+  CallEachUnnamed<IYKEventSupporter>(window, calls);
+  EXPECT_EQ(Element::From(Query<IYKElement>(window))->UnnamedCalls(), calls);
 }
 
 TEST_F(UiTest, AControlSizesItselfInUnitsWhateverTheCallerUses) {
@@ -119,5 +165,28 @@ TEST_F(UiTest, TheMessageHelperStopsAltogetherWhenOneElementIsDestroyed) {
 
   EXPECT_THAT(m_keys, ElementsAre('B'));
 }
+
+// The plug-in's own controls and windows, fresh from their class objects and never created.
+class ControlClassesTest : public PluginTest, public testing::WithParamInterface<CLSID> {};
+
+TEST_P(ControlClassesTest, PassesUnnamedPositionsOnAndSurvivesADestroyBeforeCreate) {
+  const auto control = The<Plugin>().Create<IYKElement>(GetParam());
+  ASSERT_TRUE(control);
+  UnnamedCalls calls;
+  CallUnnamed<IYKElement, 8>(control, calls);
+  CallUnnamed<IYKFrame, 200>(Query<IYKFrame>(control), calls);
+  CallUnnamed<IYKEventSupporter, 10>(Query<IYKEventSupporter>(control), calls);
+  if (const auto window = Query<IYKWin>(control)) CallUnnamed<IYKWin, 300>(window, calls);
+  EXPECT_EQ(Element::From(control)->UnnamedCalls(), calls);
+
+  EXPECT_HR(control->Destroy(), S_OK);
+  EXPECT_TRUE(Element::From(control)->Destroyed());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ControlClassesTest,
+                         testing::Values(CLSID_CDMCtrl, CLSID_CGroupFileTaskCtrl,
+                                         CLSID_CGroupPicFileCtrlProxy,
+                                         CLSID_CGroupPictureDownloadTaskCtrl,
+                                         CLSID_CStashbayAppWin));
 
 }  // namespace

@@ -1,18 +1,26 @@
 // The bases of the plug-in's controls. A control wraps one element of the framework and passes
-// every call on to it; a class overrides only where it adds behaviour. Without an inner element
-// each call answers E_FAIL.
+// every call on to it, at each position of the framework's interfaces, named or not; a class
+// overrides only where it adds behaviour.
+//
+// The element is made with the control and held until the control is gone. A thunk for an unnamed
+// position can't return on its own in the 32-bit build, where it would have to take arguments it
+// doesn't know off the stack, so a control without an element is never handed out.
 #pragma once
+
+#include <new>
 
 #include "atl/com_object.h"
 #include "atl/dispatch.h"
 #include "frame/hostsdk/relay.h"
 #include "frame/hostsdk/ui/elements.h"
+#include "frame/hostsdk/ui/slot_forwarding.h"
 
 #define FORWARD(Interface, Name, arity) RELAY_METHOD(Interface, Name, arity, Forward)
 
-// `I` is the control's own interface.
+// `I` is the control's own interface. It comes first among the bases, so that the `this` of a
+// thunk, which is this class, is also an interface pointer.
 template <class I>
-class TYKCustomElement : public CComObjectRoot, public IDispatchImpl<I> {
+class TYKCustomElement : public IDispatchImpl<I>, public CComObjectRoot, public IForwardingElement {
  public:
   FORWARD(IYKElement, Create, 2);
   FORWARD(IYKElement, Close, 0);
@@ -32,20 +40,21 @@ class TYKCustomElement : public CComObjectRoot, public IDispatchImpl<I> {
   FORWARD(IYKElement, SetStyle, 1);
   FORWARD(IYKElement, SetUserData, 1);
   FORWARD(IYKElement, GetUserData, 1);
+  FORWARD_UNNAMED_SLOTS(IYKElement);
+
+  STDMETHODIMP_(IYKElement*) ForwardingTarget() override { return m_inner; }
 
  protected:
+  // From here on the framework knows the element by this control. Without an element there is
+  // no control: the framework could not make even a plain element.
+  explicit TYKCustomElement(CComPtr<IYKElement> inner) : m_inner(std::move(inner)) {
+    if (!m_inner) throw std::bad_alloc();
+    m_inner->SetOwner(static_cast<I*>(this));
+  }
+
   IYKElement* Inner() const { return m_inner; }
 
-  // From here on the framework knows the element by this control.
-  bool SetInner(IYKElement* inner) {
-    if (m_inner) m_inner->SetOwner(nullptr);
-    m_inner = inner;
-    return m_inner && SUCCEEDED(m_inner->SetOwner(static_cast<I*>(this)));
-  }
-
-  void FinalRelease() override {
-    if (m_inner) m_inner->SetOwner(nullptr);
-  }
+  void FinalRelease() override { m_inner->SetOwner(nullptr); }
 
   template <auto Method, class... Args>
   HRESULT Forward(Args... args) {
@@ -54,7 +63,7 @@ class TYKCustomElement : public CComObjectRoot, public IDispatchImpl<I> {
   }
 
  private:
-  CComPtr<IYKElement> m_inner;
+  const CComPtr<IYKElement> m_inner;
 };
 
 template <class I>
@@ -99,12 +108,14 @@ class TYKCustomFrame : public TYKCustomElement<I>,
   FORWARD(IYKFrame, SetMouseTransparent, 1);
   FORWARD(IYKFrame, SetArrangeChildren, 1);
   FORWARD(IYKFrame, SetBackgroundColor, 1);
+  FORWARD_UNNAMED_SLOTS(IYKFrame);
 
   FORWARD(IYKMessageSupporter, AddMessageListener, 1);
   FORWARD(IYKMessageSupporter, RemoveMessageListener, 1);
   FORWARD(IYKEventSupporter, AddEventListener, 2);
   FORWARD(IYKEventSupporter, RaiseEvent, 2);
   FORWARD(IYKEventSupporter, RemoveEventListener, 1);
+  FORWARD_UNNAMED_SLOTS(IYKEventSupporter);
 
   RELAY_METHOD(IYKMessageHandler, OnMessage, 5, ForwardScaled);
   RELAY_METHOD(IYKMessageHandler, OnMessageAfter, 5, ForwardScaled);
@@ -134,6 +145,8 @@ class TYKCustomFrame : public TYKCustomElement<I>,
   }
 
  protected:
+  using TYKCustomElement<I>::TYKCustomElement;
+
   virtual HRESULT OnCalcSize(LONG widthLimit, LONG heightLimit, SIZE* size) {
     return this->template Forward<&IYKCalcSizeSupporter::CalcSize>(widthLimit, heightLimit, size);
   }
@@ -151,16 +164,15 @@ class TYKCustomFrame : public TYKCustomElement<I>,
 // A class with further interfaces lists them after these in a COM_MAP of its own.
 #define CUSTOM_CONTROL_INTERFACES(I)                                                         \
   I, IYKControl, IYKFrame, IYKElement, ATL::Via<IDispatch, I>, IZQDump, IYKMessageSupporter, \
-      IYKMessageHandler, IYKCalcSizeSupporter, IYKEventSupporter, IProvideClassInfo
+      IYKMessageHandler, IYKCalcSizeSupporter, IYKEventSupporter, IProvideClassInfo,         \
+      IForwardingElement
 
+// Its inner element is a base element, not placed yet.
 template <class I>
 class TYKCustomControl : public TYKCustomFrame<I> {
  public:
   COM_MAP(CUSTOM_CONTROL_INTERFACES(I));
 
  protected:
-  // Makes a base element the inner one, unless there is one. It is not placed yet.
-  bool CreateYKBaseElement() {
-    return this->Inner() || this->SetInner(NewFrameworkElement<IYKControl>());
-  }
+  TYKCustomControl() : TYKCustomFrame<I>(NewFrameworkElement<IYKControl>()) {}
 };

@@ -7,6 +7,7 @@
   CUSTOM_CONTROL_INTERFACES(I), IYKStandardWin, IYKPopupWin, IYKWin, IDropTarget, IYKFocusMgr, \
       IYKTabCtrlMgr
 
+// Its inner element is a standard window, not created yet.
 template <class I>
 class TYKCustomStandardWin : public TYKCustomFrame<I>,
                              public IDropTarget,
@@ -22,6 +23,7 @@ class TYKCustomStandardWin : public TYKCustomFrame<I>,
   FORWARD(IYKWin, SetTitle, 1);
   FORWARD(IYKWin, SetTitleIcon, 1);
   FORWARD(IYKWin, SetTitleButtons, 3);
+  FORWARD_UNNAMED_SLOTS(IYKWin);
 
   FORWARD(IDropTarget, DragEnter, 4);
   FORWARD(IDropTarget, DragOver, 3);
@@ -37,14 +39,11 @@ class TYKCustomStandardWin : public TYKCustomFrame<I>,
   }
 
  protected:
-  // Makes a standard window the inner element, unless there is one. It is not created yet.
-  bool CreateInnerStandardWin() {
-    return this->Inner() || this->SetInner(NewFrameworkElement<IYKStandardWin>());
-  }
+  TYKCustomStandardWin() : TYKCustomFrame<I>(NewFrameworkElement<IYKStandardWin>()) {}
 
   // Creates the window from one of the plug-in's layouts, "File.xml|Element". The window is ours
   // before the layout creates it, so that the framework knows it by this object from the start.
   HRESULT CreateOwnWindowByXtml(LPCWSTR layout, IYKElement* parent) {
-    return CreateInnerStandardWin() ? CreateYKElementByXtml(layout, this->Inner(), parent) : E_FAIL;
+    return CreateYKElementByXtml(layout, this->Inner(), parent);
   }
 };

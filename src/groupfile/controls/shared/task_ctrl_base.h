@@ -28,7 +28,7 @@ class TaskCtrlBase : public TYKCustomControl<I>, protected GroupFileInfo {
   explicit TaskCtrlBase(LONG uses = 1) : m_nCtrlRef(uses) {}
 
   HRESULT CreateInner(IYKElement* parent, IZQData* data) {
-    return this->CreateYKBaseElement() ? TYKCustomControl<I>::Create(parent, data) : E_FAIL;
+    return TYKCustomControl<I>::Create(parent, data);
   }
   void AnnounceDownload() { AnnounceDownloadCtrl(this, *this); }
 
