@@ -21,10 +21,6 @@ struct FadingControl : TYKCustomControl<IFadingControl> {
     }
   };
 
-  STDMETHODIMP Create(IYKElement* parent, IZQData* data) override {
-    return CreateYKBaseElement() ? TYKCustomControl::Create(parent, data) : E_FAIL;
-  }
-
   bool faded = false;
 };
 
