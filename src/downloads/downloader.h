@@ -6,6 +6,9 @@
 
 inline constexpr wchar_t kDownloadLog[] = L"CirrumTrellin";
 
+// What Download answers for a target that another download is writing: the sharing violation.
+inline constexpr HRESULT kTargetBusy = static_cast<HRESULT>(0x80070020);
+
 enum class DownloaderTaskState : DWORD { Created, Paused, Running, Completed, Failed };
 
 struct CDownloaderEventSink : Sink<IDownloaderEvent> {

@@ -59,6 +59,12 @@ STDMETHODIMP CDownloaderBase::Download(LPCWSTR url, LPCWSTR referrer, LPCWSTR sa
 }
 
 HRESULT CDownloaderBase::AddTask(TaskInfo task, uint64_t& id) {
+  task.m_claim = TargetClaim::Take(MakeOSRootPath(task.m_strSavePath));
+  if (!task.m_claim) {
+    LogError(kDownloadLog, L"CDownloaderBase::Download  SavePath(%s) is being downloaded",
+             task.m_strSavePath);
+    return kTargetBusy;
+  }
   // Left for later, the cleanup after an earlier attempt would take this one's files.
   DeletePendingFilesOf(task.m_strSavePath);
   task.m_bOwnsSavePath = MayWriteInPlace() && !FS::IsFileExist(MakeOSRootPath(task.m_strSavePath));
@@ -76,6 +82,7 @@ STDMETHODIMP CDownloaderBase::Cancel(uint64_t id) {
   return WithTask(FindTask(id), [&](TaskInfo& task) {
     LogStep(LogLevel::Error, L"CDownloaderBase::Cancel", task);
     DeleteTask(task, Files::Delete);
+    task.m_claim.Release();  // The sink may start another download there at once.
     Fire(task, &IDownloaderEvent::OnDownloadCancel);
     m_mapTasks.erase(id);
   });
@@ -140,6 +147,7 @@ HRESULT CDownloaderBase::OnTaskFinished(uint64_t handle, DWORD error) {
     if (!FindTask(id)) return;  // Its owner cancelled it on seeing that.
 
     task.m_nState = error ? DownloaderTaskState::Failed : DownloaderTaskState::Completed;
+    task.m_claim.Release();
     LogError(kDownloadLog, L"FireComplte  TaskId(%d)  TaskHandle(%d)  dwErr(%d)", Low(id),
              Low(handle), error);
     Fire(task, &IDownloaderEvent::OnDownloadComplete, error);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "downloads/downloader.h"
+#include "frame/hostsdk/target_claim.h"
 
 inline constexpr uint64_t kNoTransferHandle = UINT64_MAX;
 
@@ -17,6 +18,7 @@ struct TaskInfo : DownloadParam {
   CComPtr<IDownloaderEvent> m_pEventSink;
   CZQStringW m_bstrUserData;
   bool m_bOwnsSavePath = false;  // Whether a file there can only be this task's unfinished one.
+  TargetClaim m_claim;           // Of the save path, while the task lasts.
 };
 
 class CDownloaderBase : public CComObjectRoot, public IDownloader, public IProvideClassInfoImpl {

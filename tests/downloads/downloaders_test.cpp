@@ -3,6 +3,7 @@
 #include "devhost/services/cloud_sdk/sdk_downloads.h"
 #include "devhost/services/http/accelerator.h"
 #include "devhost/services/http/http_server.h"
+#include "downloads/downloader.h"
 #include "host/downloads.h"
 #include "host/file_system.h"
 #include "host/plugin_classes.h"
@@ -218,6 +219,29 @@ TEST_P(BackEndTest, CancellingAPausedTaskLeavesALaterOneAlone) {
   The<Loop>().Advance(kCleanupMs);
   EXPECT_TRUE(HaveSameBytes(Source(), Target(L"later.bin")));
   EXPECT_EQ(exists(Target(PartialName())), GetParam() != Cloud);
+}
+
+TEST_P(BackEndTest, NoOtherDownloadWritesTheTargetWhateverTheFormOfItsPath) {
+  const Task first = Start(ServeHalf());
+  ASSERT_TRUE(first.AwaitHalf());
+  const std::wstring target = Target().native();
+  const std::wstring folder = Path("to").native();
+  for (const DownloaderType type : {Accelerated, Http, Cloud}) {
+    for (const std::wstring& path :
+         {target, folder + L"\\.\\日记.bin", folder + L"/日记.BIN", folder + L"\\..\\to\\日记.bin",
+          target + L".", L"\\\\?\\" + target, L"OSRoot:" + target}) {
+      uint64_t id = 0;
+      EXPECT_HR(Get(type)->Download(Serve(), L"", path.c_str(), kCookie, kSize, 0, nullptr, &id),
+                kTargetBusy)
+          << static_cast<int>(type) << " " << Util::Convert::Utf8FromWS(path.c_str());
+    }
+  }
+  The<HttpServer>().ReleaseHeld();
+  EXPECT_EQ(first.AwaitEnd(), 0u);
+  EXPECT_EQ(Start(Serve()).AwaitEnd(), 0u);
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_TRUE(HaveSameBytes(Source(), Target()));
+  EXPECT_EQ(Files().size(), 1u);
 }
 
 TEST_P(BackEndTest, ASinkMayCancelFromInsideAnEvent) {

@@ -7,25 +7,20 @@
 
 namespace devhost {
 
-// Writes beside the target, which appears only when it is whole.
+// Writes the save path itself, as the host's service does: what a failure leaves there is the
+// caller's to clear.
 class P2PDownloader::Task final : public CZQHttpDownloadSink {
  public:
   Task(DWORD handle, LPCWSTR savePath, IZQHttpP2PDownloaderSink* sink)
-      : m_handle(handle),
-        m_savePath(savePath),
-        m_workingPath(CZQStringW::Format(L"%s.%u.p2p", savePath, handle)),
-        m_sink(sink) {
+      : m_handle(handle), m_savePath(savePath), m_sink(sink) {
     m_client.SetUIInterface(this);
     m_client.SetEventMask(CHttpClient::kAllEvents);
   }
 
   bool Start(LPCWSTR source) {
-    return m_client.Download(source, nullptr, FS::ConvertToPureFile(m_workingPath), 0, nullptr);
+    return m_client.Download(source, nullptr, FS::ConvertToPureFile(m_savePath), 0, nullptr);
   }
-  void Cancel() {
-    m_client.CancelDownload();
-    ::DeleteFileW(FS::ConvertToPureFile(m_workingPath));
-  }
+  void Cancel() { m_client.CancelDownload(); }
 
   void OnConnecting(CHttpClient*, LPCWSTR) override { m_sink->OnConnecting(m_handle); }
   void OnConnected(CHttpClient*) override { m_sink->OnConnected(m_handle); }
@@ -34,8 +29,6 @@ class P2PDownloader::Task final : public CZQHttpDownloadSink {
   }
   void OnError(CHttpClient* client, DWORD error) override { OnComplete(client, error); }
   void OnComplete(CHttpClient*, DWORD error) override {
-    if (IsP2PSuccess(error) && !FS::RenameFile(m_workingPath, m_savePath))
-      error = ERROR_WRITE_FAULT;
     // Copies: the sink may run the loop, and that ends this task.
     const auto sink = m_sink;
     const CZQStringW savePath = m_savePath;
@@ -47,7 +40,6 @@ class P2PDownloader::Task final : public CZQHttpDownloadSink {
  private:
   const DWORD m_handle;
   const CZQStringW m_savePath;
-  const CZQStringW m_workingPath;
   const CComPtr<IZQHttpP2PDownloaderSink> m_sink;
   CHttpClient m_client;
 };

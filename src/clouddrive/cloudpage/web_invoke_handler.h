@@ -86,7 +86,6 @@ class WebInvokeHandler {
   HRESULT ControlDownload(const PageCall& call, decltype(&IDownloader::Pause) operation);
   bool IsSuitableToDownload(WebDownloadTask& task);
   bool ConfirmOverwrite(const WebDownloadTask& task);
-  bool IsBeingDownloaded(const CZQStringW& path) const;
   CComPtr<IDownloader> DownloaderFor(const WebDownloadTask& task);
   bool CanStart(const WebDownloadTask& task);
   HRESULT AddDownloadTask(WebDownloadTask task, bool byClick);

@@ -7,6 +7,7 @@
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/paths.h"
 #include "frame/hostsdk/reports.h"
+#include "frame/hostsdk/target_claim.h"
 #include "host/dialogs.h"
 
 namespace {
@@ -102,7 +103,7 @@ bool WebInvokeHandler::IsSuitableToDownload(WebDownloadTask& task) {
 
   const CZQStringW path = MakeOSRootPath(task.savePath);
   const TargetVerdict verdict =
-      IsBeingDownloaded(path)
+      TargetClaim::IsClaimed(path)
           ? TargetVerdict::Occupied
           : CheckSaveTarget({.path = path,
                              .size = task.size,
@@ -125,13 +126,7 @@ bool WebInvokeHandler::ConfirmOverwrite(const WebDownloadTask& task) {
   Fire(&Events::OnClientMsgBox, LoadText(L"Tip_Tip"),
        LoadTextAbout(L"TEXT_CoverOrNot", task.saveName), MB_YESNO | MB_ICONINFORMATION, &answer);
   // While the question was up, the window may have closed or other downloads may have started.
-  return answer == IDYES && CanStart(task) && !IsBeingDownloaded(task.savePath);
-}
-
-bool WebInvokeHandler::IsBeingDownloaded(const CZQStringW& path) const {
-  return std::ranges::any_of(m_runningDownloads, [&](const WebDownloadTask& running) {
-    return IsSamePath(running.savePath, path);
-  });
+  return answer == IDYES && CanStart(task) && !TargetClaim::IsClaimed(task.savePath);
 }
 
 CComPtr<IDownloader> WebInvokeHandler::DownloaderFor(const WebDownloadTask& task) {

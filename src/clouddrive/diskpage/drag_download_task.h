@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "frame/hostsdk/target_claim.h"
 #include "host/strings.h"
 
 struct DragDownloadTask {
@@ -18,7 +19,9 @@ struct DragDownloadTask {
   CZQStringW taskId = {};
   CZQStringW fileName = {};  // As the page gave it: not safe in a path.
   CZQStringW savePath = {};
-  bool ownsSavePath = true;  // False while a file of the user's is there, until it is replaced.
+  bool ownsSavePath = true;      // False while a file of the user's is there for it to replace.
+  TargetClaim target = {};       // Of the save path, while the download runs.
+  TargetClaim workingFile = {};  // Beside the save path: what the service writes until it is whole.
   CZQStringW source = {};
   uint64_t size = 0;
   DWORD lastProgressTick = 0;

@@ -29,8 +29,8 @@ struct CZQHttpP2PDownloaderSink : Sink<IZQHttpP2PDownloaderSink> {
   SINK_EVENT(OnComplete, 5);
 };
 
-// Counted, so that it outlives its window while a dialog or a drag of its own is open. Downloads
-// that still run when it ends go on without it.
+// Counted, so that it outlives its window while a dialog, a drag or a download of its own is open:
+// only it can move a finished download into place.
 class CIEDragDropHandler : public CComObjectRoot, public IUnknown {
  public:
   COM_MAP(IUnknown);
@@ -84,6 +84,7 @@ class CIEDragDropHandler : public CComObjectRoot, public IUnknown {
   const CComPtr<IZQHttpP2PDownloader> m_downloader = GetHostService<IZQHttpP2PDownloader>();
   CComPtr<IYKWebControl> m_web;
   Tasks m_runningTasks;
+  CComPtr<IUnknown> m_holdWhileDownloading;  // This object, while it has running tasks.
   CZQStringW m_strDragKey;
   Tasks m_dragTasks;
 

@@ -2,11 +2,13 @@
 #include "clouddrive/diskpage/drag_drop_handler.h"
 #include "clouddrive/shared/save_target.h"
 #include "frame/hostsdk/paths.h"
+#include "frame/hostsdk/target_claim.h"
 #include "host/dialogs.h"
 
 namespace {
 
 constexpr DWORD kAllDownloadEvents = 31;
+constexpr wchar_t kWorkingFileSuffix[] = L".part";
 
 int ShowBox(const CZQStringW& text, LPCWSTR captionKey, UINT buttons = MB_OK) {
   return Util::Misc::MessageBoxW(nullptr, text, LoadText(captionKey), buttons | MB_ICONINFORMATION);
@@ -24,6 +26,14 @@ void ShowOccupied(const DragDownloadTask& task) {
 
 void ShowDownloadError(const DragDownloadTask& task) {
   ShowBox(LoadTextAbout(L"TEXT_DownloadError", task.fileName), L"Tip_DownloadError");
+}
+
+// A rename within the folder, so the target is never half-written. It replaces only the file that
+// the user agreed to replace.
+bool MoveIntoPlace(const DragDownloadTask& task) {
+  return MoveFileExW(FS::ConvertToPureFile(task.workingFile.Path()),
+                     FS::ConvertToPureFile(task.savePath),
+                     task.ownsSavePath ? 0 : MOVEFILE_REPLACE_EXISTING);
 }
 
 }  // namespace
@@ -52,7 +62,7 @@ HRESULT CIEDragDropHandler::AbortDownload(const PageCall& call) {
   const DragDownloadTask task = *running;  // NOLINT(performance-unnecessary-copy-initialization)
   if (FAILED(m_downloader->CancelTask(task.handle))) return call.Answer(false, E_FAIL);
   RemoveTask(task.handle);
-  if (task.ownsSavePath) FS::DeleteFileW(task.savePath);
+  FS::DeleteFileW(task.workingFile.Path());
   return call.Answer(true);
 }
 
@@ -75,9 +85,8 @@ bool CIEDragDropHandler::FitsBesideRunningTasks(const DragDownloadTask& task) co
     ShowBox(LoadDownloadLimitText(), L"Tip_MaxRunningTask");
     return false;
   }
-  const bool beingWritten = std::ranges::any_of(m_runningTasks, [&](const auto& running) {
-    return IsSamePath(running.savePath, task.savePath);
-  });
+  // By this page or by anything else of the plug-in.
+  const bool beingWritten = TargetClaim::IsClaimed(task.savePath);
   if (beingWritten) ShowOccupied(task);
   return !beingWritten;
 }
@@ -88,10 +97,17 @@ bool CIEDragDropHandler::ConfirmOverwrite(const DragDownloadTask& task) const {
   return ShowBox(question, L"Tip_CoverOrNot", MB_YESNO) == IDYES && FitsBesideRunningTasks(task);
 }
 
+// The service writes the path that it is given, so it never gets the user's file.
 HRESULT CIEDragDropHandler::AddTask(DragDownloadTask task) {
+  task.target = TargetClaim::Take(task.savePath);
+  if (!task.target) return E_FAIL;
+  task.workingFile = TargetClaim::TakeFree(task.savePath + kWorkingFileSuffix);
   const auto source = CZQStringW::Format(L"%s/%s", task.source, task.fileName);
-  if (FAILED(m_downloader->CreateTask(source, 0, task.savePath, &task.handle))) return E_FAIL;
+  if (FAILED(m_downloader->CreateTask(source, 0, task.workingFile.Path(), &task.handle))) {
+    return E_FAIL;
+  }
   m_runningTasks.push_back(task);
+  m_holdWhileDownloading = KeepAlive();
   m_downloader->SetEventMask(task.handle, kAllDownloadEvents);
   m_downloader->SetActive(TRUE);
   return m_owner->OnAddTask(task.taskId, task.fileName, task.size);
@@ -112,6 +128,8 @@ DragDownloadTask* CIEDragDropHandler::FindRunning(DWORD handle) {
 
 void CIEDragDropHandler::RemoveTask(DWORD handle) {
   std::erase_if(m_runningTasks, [handle](const auto& task) { return task.handle == handle; });
+  // The caller of the event or of the page function holds this object still.
+  if (m_runningTasks.empty()) m_holdWhileDownloading = nullptr;
 }
 
 // The page may abort the task from inside any event, so each passes a copy of the id.
@@ -134,16 +152,18 @@ HRESULT CIEDragDropHandler::OnProgress(DWORD handle, double fraction) {
   return m_owner->OnProgress(CZQStringW(task->taskId), percent, *speed);
 }
 
-HRESULT CIEDragDropHandler::OnComplete(DWORD handle, DWORD, LPCWSTR savedPath, DWORD result,
-                                       BOOL* handled) {
+HRESULT CIEDragDropHandler::OnComplete(DWORD handle, DWORD, LPCWSTR, DWORD result, BOOL* handled) {
   const DragDownloadTask* running = FindRunning(handle);
   if (!running) return E_FAIL;
-  const DragDownloadTask task = *running;
+  DragDownloadTask task = *running;
   RemoveTask(handle);
 
+  if (IsP2PSuccess(result) && !MoveIntoPlace(task)) result = ERROR_WRITE_FAULT;
+  if (!IsP2PSuccess(result)) FS::DeleteFileW(task.workingFile.Path());
   // Before the page hears of it: it may start the same download again at once.
-  if (!IsP2PSuccess(result) && task.ownsSavePath) FS::DeleteFileW(savedPath);
-  m_owner->OnComplete(task.taskId, savedPath, result);
+  task.target.Release();
+  task.workingFile.Release();
+  m_owner->OnComplete(task.taskId, task.savePath, result);
   if (!IsP2PSuccess(result)) ShowDownloadError(task);
   if (handled) *handled = TRUE;
   return S_OK;

@@ -4,6 +4,7 @@
 #include "clouddrive/sdk/download_wrapper.h"
 #include "clouddrive/sdk/sdk_client.h"
 #include "frame/hostsdk/log.h"
+#include "frame/hostsdk/paths.h"
 #include "host/file_system.h"
 
 namespace {
@@ -72,6 +73,8 @@ STDMETHODIMP CPxDownloaderBase::Download(LPCWSTR url, LPCWSTR referrer, LPCWSTR 
 }
 
 HRESULT CPxDownloaderBase::AddTask(PxDownloadTask task, uint64_t& id) {
+  TargetClaim claim = TargetClaim::Take(MakeOSRootPath(task.m_strSavePath));
+  if (!claim) return kTargetBusy;
   task.m_u64TaskId = ++m_lastTaskId;
   task.m_strTaskTag = CZQStringW::Format(L"%d", m_lastTaskId);
   LogInfo(kCloudSdkLog, L"pxDownlaod start taskhand(%d)", m_lastTaskId);
@@ -80,18 +83,20 @@ HRESULT CPxDownloaderBase::AddTask(PxDownloadTask task, uint64_t& id) {
 
   id = task.m_u64TaskId;
   m_started.push_back(task);
+  task.m_claim = std::move(claim);  // Only the task holds it, not its copy for the next events.
   m_tasks.emplace(id, std::move(task));
   ZQTimer::SetAsyncCallback(m_asyncSink, kConnectCallId);
   return hr;
 }
 
 STDMETHODIMP CPxDownloaderBase::Cancel(uint64_t id) {
-  const PxDownloadTask* task = FindTask(id);
+  PxDownloadTask* task = FindTask(id);
   if (!task) return E_FAIL;
   return NoThrow([&, hold = KeepAlive()] {
     m_wrapper->StopTask(task->m_strSdkTaskKey);
     DeleteFilesOf(*task);
     m_idsByKey.erase(task->m_strSdkTaskKey);
+    task->m_claim.Release();  // The sink may start another download there at once.
     Fire(*task, &IDownloaderEvent::OnDownloadCancel);
     m_tasks.erase(id);
   });
@@ -174,8 +179,9 @@ HRESULT CPxDownloaderBase::OnDownloadFinish(LPCWSTR path, LPCWSTR key, DWORD err
   LogInfo(kCloudSdkLog, L"cirrum Download Finish path(%s),nErrCode(%d)", path, error);
   const auto known = m_idsByKey.extract(key);
   if (!known) return E_FAIL;
-  if (const PxDownloadTask* task = FindTask(known.mapped())) {
+  if (PxDownloadTask* task = FindTask(known.mapped())) {
     if (error) DeleteFilesOf(*task);
+    task->m_claim.Release();
     Fire(*task, &IDownloaderEvent::OnDownloadComplete, error);
   }
   m_tasks.erase(known.mapped());

@@ -7,6 +7,7 @@
 #include "clouddrive/sdk/sdk_interfaces.h"
 #include "downloads/downloader.h"
 #include "frame/hostsdk/sinks.h"
+#include "frame/hostsdk/target_claim.h"
 
 struct PxDownloadTask : DownloadParam {
   using DownloadParam::DownloadParam;
@@ -17,6 +18,7 @@ struct PxDownloadTask : DownloadParam {
   CComPtr<IDownloaderEvent> m_pEventSink;
   float m_fPercent = 0;
   DownloaderTaskState m_nState = DownloaderTaskState::Created;
+  TargetClaim m_claim;  // Of the save path, while the task lasts.
 };
 
 class CPxDownloaderBase : public CComObjectRoot, public IDownloader, public IProvideClassInfoImpl {

@@ -9,10 +9,14 @@ bool RenameFileUnderOSRoot(LPCWSTR from, LPCWSTR to);
 // Whether a program has the file open, so that it can be neither replaced nor deleted.
 bool IsOpenElsewhere(LPCWSTR path);
 
-// Whether two paths name the same place, whatever their root tokens and case.
+// A path's one form: root token resolved, full, with "." and ".." and separators resolved, and
+// case folded as the file system folds it.
+CZQStringW CanonicalPath(LPCWSTR path);
+// Whether two paths name the same place, whatever their root tokens, forms and case.
 bool IsSamePath(LPCWSTR a, LPCWSTR b);
 
 // Makes a name from outside (a sender's, a page's, a link's) one safe path component: keeps the
-// last component, replaces forbidden characters with '_', and gives "tempFile" for what is still
-// unusable. An ordinary name, in any script, is unchanged.
+// last component, replaces forbidden and invisible format characters with '_', drops trailing
+// dots and spaces, and gives "tempFile" for what is still unusable. An ordinary name, in any
+// script, is unchanged.
 CZQStringW MakeSafeFileName(std::wstring_view name);

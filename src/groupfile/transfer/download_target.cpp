@@ -4,7 +4,7 @@
 
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/paths.h"
-#include "groupfile/transfer/path_claim.h"
+#include "frame/hostsdk/target_claim.h"
 
 namespace {
 
@@ -21,6 +21,11 @@ CZQStringW DottedSuffix(const CZQStringW& name) {
 
 CZQStringW WithMark(const CZQStringW& name, const CZQStringW& mark) {
   return Util::FS::GetFilePrefix(name) + mark + DottedSuffix(name);
+}
+
+// A file is there, or another download is going to write one there.
+bool IsInUse(const CZQStringW& path) {
+  return FS::IsFileExist(path) || TargetClaim::IsClaimed(path);
 }
 
 // Only the name is cut, never the folder.
@@ -41,7 +46,9 @@ std::optional<CZQStringW> FindFreePath(const CZQStringW& folder, const CZQString
     const CZQStringW candidate =
         n == 0 ? *fitted : WithMark(*fitted, CZQStringW::Format(L" (%d)", n));
     const CZQStringW path = Util::FS::CombinePath(folder, candidate);
-    if (!IsOnDisk(MakeOSRootPath(path)) && !isPending(candidate)) return path;
+    if (!IsOnDisk(MakeOSRootPath(path)) && !TargetClaim::IsClaimed(path) && !isPending(candidate)) {
+      return path;
+    }
   }
   return std::nullopt;
 }
@@ -49,20 +56,21 @@ std::optional<CZQStringW> FindFreePath(const CZQStringW& folder, const CZQString
 bool PrepareTargetPath(CZQStringW& path, bool forFolder) {
   // A path that will be refused must not cost the user the file that has it.
   const bool taken = FS::IsFileExist(path) && Util::FS::IsPathNameValid(path);
-  // No download can replace a file that a program holds open.
-  if (taken && !forFolder && !IsOpenElsewhere(path)) return true;
-  if (taken && forFolder) {
+  // No download can replace a file that a program holds open, or one that another download writes.
+  const bool busy = TargetClaim::IsClaimed(path);
+  if (taken && !forFolder && !IsOpenElsewhere(path) && !busy) return true;
+  if (taken && forFolder && !busy) {
     LogInfo(kTag, L"%s", L"下载文件另存为时删除原来文件");
     if (!FS::DeleteFileW(path)) LogInfo(kTag, L"Save As,but delete file failed");
   }
   const CZQStringW folder = Util::FS::GetParentFolder(path);
   const CZQStringW name = Util::FS::GetFileName(path);
-  for (int n = 1; n <= kMostNamesBesideReplaced && FS::IsFileExist(path); ++n) {
+  for (int n = 1; n <= kMostNamesBesideReplaced && IsInUse(path); ++n) {
     path = folder + WithMark(name, CZQStringW::Format(L"(%ld)", n));
   }
   LogInfo(kTag, L"Change file name to [%s]", path);
 
-  if (FS::IsFileExist(path)) {
+  if (IsInUse(path)) {
     LogInfo(kTag,
             L"Try to change file name ,but the file is always exist, ERROR break! last file:[%s]",
             path);

@@ -12,7 +12,7 @@ struct DownloadTask : tagFileTask {
   // The remote path of the file or of the folder.
   const CZQStringW& Key() const { return IsFolder() ? m_strFolderPath : m_strRemotePath; }
 
-  std::optional<PathClaim> m_targetClaim;
+  TargetClaim m_targetClaim;
   std::shared_ptr<WorkingFile> m_workingFile;
   std::optional<DWORD> m_transferId;  // While the downloader is at work.
   bool m_bMoving = false;             // The working file is complete and is the logic thread's.

@@ -104,22 +104,26 @@ tagFileTask* cTaskManager::AddNewDownLoadTask(DWORD dwUin, const CZQStringW& rem
   // A task that has ended since the last tick must not swallow its successor.
   if (m_downloads.contains(remotePath)) FinishDownloadTask(*m_downloads.at(remotePath));
   if (m_downloads.contains(remotePath)) return m_downloads.at(remotePath);
+  // Another download, of any group or page, is writing there, so this one takes a numbered name.
+  TargetClaim target = TargetClaim::Take(localPath);
+  if (!target) target = TargetClaim::TakeFree(localPath);
+  const CZQStringW place = target.Path();
 
   const auto task = std::make_shared<DownloadTask>();
   task->m_dwTaskId = NextSequenceId();
   task->m_dwGroupUin = dwUin;
   task->m_nTaskState = TaskState::DownloadQueued;
   task->m_nDownloadTaskType = type;
-  task->m_strLocalPath = localPath;
-  task->m_targetClaim.emplace(localPath);
-  task->m_bReplacesFile = replacesFile;
+  task->m_strLocalPath = place;
+  task->m_targetClaim = std::move(target);
+  task->m_bReplacesFile = replacesFile && place == localPath;
   task->m_u64FileSize = fileSize;
   task->m_pExtraData = extraData;
   if (task->IsFolder()) {
-    task->m_strFolderName = Util::FS::GetFileName(localPath);
+    task->m_strFolderName = Util::FS::GetFileName(place);
     task->m_strFolderPath = remotePath;
   } else {
-    task->m_strFileName = Util::FS::GetFileName(localPath);
+    task->m_strFileName = Util::FS::GetFileName(place);
     task->m_strRemotePath = remotePath;
   }
   if (type == DownloadType::FileOfFolder) {
@@ -307,7 +311,7 @@ void cTaskManager::FinishDownloadTask(DownloadTask& task) {
   m_downloads.erase(task.Key());
   m_finished.insert(task.m_dwTaskId);
   ReleaseWorkingFile(task);
-  task.m_targetClaim.reset();
+  task.m_targetClaim.Release();
 
   const bool complete = task.m_nTaskState == TaskState::DownloadComplete;
   Notify(complete ? GroupShareEventType::TaskComplete : GroupShareEventType::TaskAbort, task);

@@ -18,9 +18,9 @@ CFileResumeInfoMgr2& Records() { return CFileResumeInfoMgr2::GetGroupFileResumeI
 
 Buffer ResumeKey(const CZQStringW& remotePath) { return Buffer::Create(Utf16Bytes(remotePath)); }
 
-CZQStringW FindFreeWorkingPath(const CZQStringW& target) {
-  return FindUnclaimedPath(Util::FS::GetParentFolder(target) + Util::FS::GetFilePrefix(target) +
-                           L".tmp");
+TargetClaim ClaimFreeWorkingPath(const CZQStringW& target) {
+  return TargetClaim::TakeFree(Util::FS::GetParentFolder(target) + Util::FS::GetFilePrefix(target) +
+                               L".tmp");
 }
 
 CZQStringW GetThumbnailFolder() { return L"UserSysWinTemp:" + GetPluginName() + L"\\"; }
@@ -32,28 +32,31 @@ CZQStringW MakeThumbnailPath() {
 }
 
 // A record whose file has gone, or is now someone else's, is dropped.
-std::optional<CZQStringW> FindEarlierAttempt(const tagFileTask& task, const Buffer& key) {
+TargetClaim FindEarlierAttempt(const tagFileTask& task, const Buffer& key) {
   tagFileResumeInfo2 record;
   if (!Records().FindResumeFile(task.m_dwGroupUin, key, task.m_strLocalPath, record)) return {};
   tagZQFileStatus status = {};
   if (FS::GetStatus(record.workingFile, status) &&
-      MayBeFileCreatedAt(record.creationTime, status) &&
-      !PathClaim::IsClaimed(record.workingFile)) {
-    return record.workingFile;
+      MayBeFileCreatedAt(record.creationTime, status)) {
+    if (TargetClaim claim = TargetClaim::Take(record.workingFile)) return claim;
   }
   Records().DeleteResumeFile(task.m_dwGroupUin, key, task.m_strLocalPath);
   return {};
 }
 
 // Empty when there is no place for it.
-CZQStringW GetTempFilePath(const tagFileTask& task) {
-  if (task.m_pExtraData.GetBool("thumbnail")) return MakeThumbnailPath();
+TargetClaim ClaimTempFilePath(const tagFileTask& task) {
+  if (task.m_pExtraData.GetBool("thumbnail")) {
+    const CZQStringW path = MakeThumbnailPath();
+    return path.IsEmpty() ? TargetClaim() : TargetClaim::Take(path);
+  }
   const Buffer key = ResumeKey(task.m_strRemotePath);
-  if (const auto earlier = FindEarlierAttempt(task, key)) return *earlier;
+  if (TargetClaim earlier = FindEarlierAttempt(task, key)) return earlier;
 
-  const CZQStringW path = FindFreeWorkingPath(task.m_strLocalPath);
+  TargetClaim path = ClaimFreeWorkingPath(task.m_strLocalPath);
   if (Records().AddResumeFile(task.m_dwGroupUin, key, task.m_strLocalPath,
-                              static_cast<DWORD>(task.m_u64FileSize), kResumeBlockSize, path)) {
+                              static_cast<DWORD>(task.m_u64FileSize), kResumeBlockSize,
+                              path.Path())) {
     Records().SaveResumeInfo(TRUE);
   }
   return path;
@@ -90,14 +93,15 @@ bool MayBeFileCreatedAt(const FILETIME& recorded, const tagZQFileStatus& file) {
 }
 
 std::shared_ptr<WorkingFile> WorkingFile::For(const tagFileTask& task) {
-  const CZQStringW path = GetTempFilePath(task);
-  return path.IsEmpty() ? nullptr : std::make_shared<WorkingFile>(task, path);
+  TargetClaim path = ClaimTempFilePath(task);
+  return path ? std::make_shared<WorkingFile>(task, std::move(path)) : nullptr;
 }
 
-WorkingFile::WorkingFile(const tagFileTask& task, const CZQStringW& path)
+WorkingFile::WorkingFile(const tagFileTask& task, TargetClaim claim)
     : m_groupUin(task.m_dwGroupUin),
       m_remotePath(task.m_strRemotePath),
-      m_path(FS::ConvertToPureFile(path)) {}
+      m_path(FS::ConvertToPureFile(claim.Path())),
+      m_claim(std::move(claim)) {}
 
 uint64_t WorkingFile::Size() const {
   const UniqueHandle file(OrNull(CreateFileW(m_path, 0, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
@@ -133,8 +137,8 @@ std::optional<CZQStringW> WorkingFile::MoveTo(const CZQStringW& target, bool rep
   if (auto place = Rename(source, target, replacing)) return place;
 
   // The target is on another volume, or someone has the file open.
-  const CZQStringW copy = FindFreeWorkingPath(target);
-  const PathClaim claim(copy);
+  const TargetClaim claim = ClaimFreeWorkingPath(target);
+  const CZQStringW copy = claim.Path();
   auto place = FS::CopyFileW(source, copy, TRUE) ? Rename(copy, target, replacing) : std::nullopt;
   FS::DeleteFileW(place ? source : copy);
   return place;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "groupfile/transfer/path_claim.h"
+#include "frame/hostsdk/target_claim.h"
 #include "host/file_system.h"
 #include "host/file_task.h"
 
@@ -17,7 +17,8 @@ class WorkingFile {
   // That of an earlier attempt, or a new one. Null when there is no place for it.
   static std::shared_ptr<WorkingFile> For(const tagFileTask& task);
 
-  WorkingFile(const tagFileTask& task, const CZQStringW& path);
+  // The claim is the file's path.
+  WorkingFile(const tagFileTask& task, TargetClaim claim);
 
   // A plain Windows path.
   const CZQStringW& Path() const { return m_path; }
@@ -38,5 +39,5 @@ class WorkingFile {
   const DWORD m_groupUin;
   const CZQStringW m_remotePath;
   const CZQStringW m_path;
-  const PathClaim m_claim{m_path};
+  const TargetClaim m_claim;
 };

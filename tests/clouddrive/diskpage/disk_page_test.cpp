@@ -11,11 +11,13 @@
 #include "devhost/services/http/http_server.h"
 #include "devhost/services/http/p2p_downloader.h"
 #include "devhost/services/installer.h"
+#include "downloads/downloader.h"
 #include "frame/hostsdk/handles.h"
 #include "frame/hostsdk/ole/data_source.h"
 #include "frame/hostsdk/ole/file_drop.h"
 #include "host/account.h"
 #include "host/disk_window.h"
+#include "host/plugin_classes.h"
 #include "tests/support/host_test.h"
 
 namespace {
@@ -295,6 +297,23 @@ TEST_F(DiskPageTest, AnAbortedOrFailedDownloadLeavesNoFile) {
   Finish();
   EXPECT_EQ(The<Dialogs>().boxes.back().text, L"cut could not be downloaded.");
   EXPECT_THAT(FilesUnder(Path()), IsEmpty());
+}
+
+TEST_F(DiskPageTest, ATargetThatAnyOtherDownloadWritesIsOccupied) {
+  CComPtr<IDownloader> http;
+  Query<IDownloadManager>(The<Plugin>().Component(CLSID_CDownloadManager))
+      ->GetDownloader(DownloaderType::Http, http.Put());
+  const CZQStringW slow = The<HttpServer>().Url("/files/slow");
+  uint64_t id = 0;
+  EXPECT_HR(http->Download(slow, L"", Path(L"a").c_str(), L"", 9, 0, nullptr, &id), S_OK);
+  EXPECT_FALSE(Click("a", Path(L"x") / L".." / L"A"));
+  EXPECT_EQ(LastCaption(), Text(L"Tip_FileIsOccupied"));
+
+  ASSERT_TRUE(Click("slow", Path(L"b")));
+  EXPECT_HR(http->Download(slow, L"", Path(L"B").c_str(), L"", 9, 0, nullptr, &id), kTargetBusy);
+  The<HttpServer>().ReleaseHeld();
+  Finish();
+  EXPECT_EQ(ReadBytes(Path(L"b")), "new bytes");
 }
 
 TEST_F(DiskPageTest, WrongArgumentsFailAndDoNothing) {

@@ -32,8 +32,13 @@ TEST_F(HelpersTest, AnOutsideNameBecomesOneSafeComponent) {
            {L"", L"tempFile"},
            {L"..", L"tempFile"},
            {L"dir\\", L"tempFile"},
-           {L"a.exe.", L"tempFile"},
-           {L"a.exe ", L"tempFile"},
+           {L"report.pdf.", L"report.pdf"},
+           {L"a.exe . .", L"a.exe"},
+           {L". .", L"tempFile"},
+           {L"nul.", L"tempFile"},
+           {L"\u202Efdp.exe", L"_fdp.exe"},
+           {L"a\u200Bb\u00AD\uFEFF", L"a_b__"},
+           {L"x\U000E0041y\U0001F600", L"x_y\U0001F600"},
            {L"NUL", L"tempFile"},
            {L"com1 .tar.gz", L"tempFile"},
            {std::wstring(256, L'a'), L"tempFile"},
@@ -132,14 +137,22 @@ TEST_F(HelpersTest, HexTextOfOddLengthHasNoBytes) {
 TEST_F(HelpersTest, ASavePathGetsASuffixAndIsCutToLength) {
   EXPECT_EQ(ChooseSaveLocation(L"a.docx", nullptr), std::nullopt);
   const std::wstring longPath = L"C:\\" + std::wstring(252, L'x');
+  const std::wstring deepFolder = L"C:\\" + std::wstring(240, L'f') + L"\\";
   for (const auto& [typed, saved] : Cases{
            {L"C:\\v1.0\\b", L"C:\\v1.0\\b.docx"},
            {L"C:\\b.txt", L"C:\\b.txt"},
            {longPath + L".txt", longPath.substr(0, 250) + L".txt"},
+           {deepFolder + std::wstring(10, L'n'), deepFolder + std::wstring(6, L'n') + L".docx"},
        }) {
     The<Dialogs>().ChooseFiles({typed.View()});
     EXPECT_EQ(ChooseSaveLocation(L"a.docx", nullptr), saved);
   }
+  EXPECT_THAT(The<Dialogs>().boxes, IsEmpty());
+
+  // The file would land in the parent folder, under a name made from the folder's.
+  The<Dialogs>().ChooseFiles({L"C:\\" + std::wstring(250, L'f') + L"\\b"});
+  EXPECT_EQ(ChooseSaveLocation(L"a.docx", nullptr), std::nullopt);
+  EXPECT_EQ(The<Dialogs>().boxes.at(0).text, Text(L"NewShare_Error042"));
 
   const CZQStringW suffix = std::wstring(200, L's');
   ChooseSaveLocation(L"a." + suffix, nullptr);

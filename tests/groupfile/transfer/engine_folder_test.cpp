@@ -59,7 +59,7 @@ TEST_F(EngineFolderTest, WhateverItsNameAFileLandsInTheFolderBesideWhatIsThere) 
   const auto files = Fill({L"a.txt", L"a.txt", L"b", L"..\\..\\x.exe", L"NUL", L"a.txt."});
   ExpectEnd(DownloadFolder(), 108);
   const LPCWSTR saved[] = {L"a(1).txt", L"a(2).txt",    L"b(1)",
-                           L"tempFile", L"tempFile(1)", L"tempFile(2)"};
+                           L"tempFile", L"tempFile(1)", L"a(3).txt"};
   for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(Arrived(files[i], saved[i])) << i;
   EXPECT_EQ(ReadBytes(Target(L"a.txt")), "mine");
 }

@@ -6,6 +6,7 @@
 
 #include "frame/hostsdk/host_access.h"
 #include "frame/hostsdk/shell.h"
+#include "host/dialogs.h"
 #include "host/file_system.h"
 
 namespace {
@@ -24,6 +25,16 @@ std::wstring MakeFilter(const CZQStringW& suffix) {
 // A trailing dot would make the name another than the one that Windows stores.
 CZQStringW WithSuffix(const CZQStringW& path, const CZQStringW& suffix) {
   return suffix.IsEmpty() ? path : path + L"." + suffix;
+}
+
+// Only the name is cut, so the file stays in the chosen folder. Nothing when the folder alone
+// leaves no room for a name.
+std::optional<CZQStringW> FitToLength(const CZQStringW& path, const CZQStringW& suffix) {
+  if (path.GetLength() <= kLongestSavePath) return path;
+  int length = kLongestSavePath;
+  if (IS_HIGH_SURROGATE(path.View()[length - 1])) --length;
+  if (length <= Util::FS::GetParentFolder(path).GetLength()) return std::nullopt;
+  return WithSuffix(path.Left(length), suffix);
 }
 
 }  // namespace
@@ -56,6 +67,10 @@ std::optional<CZQStringW> ChooseSaveLocation(const CZQStringW& defaultName, HWND
     suffix = defaultSuffix;
     path = WithSuffix(path, suffix);
   }
-  if (path.GetLength() <= kLongestSavePath) return path;
-  return WithSuffix(path.Left(kLongestSavePath), suffix);
+  const auto fitted = FitToLength(path, suffix);
+  if (!fitted) {
+    Util::Misc::MessageBoxW(nullptr, LoadText(L"NewShare_Error042"), LoadText(L"Tip_Error"),
+                            MB_OK | MB_ICONERROR);
+  }
+  return fitted;
 }
