@@ -26,7 +26,8 @@ expect_exit 2 fetch "$site/big"
 # Servers that go wrong. The file is exactly what was served, or the fetch fails and says so; a
 # file of the user's stays as it was, and no working file is left.
 readonly loopback=$2
-head -c 300000 /dev/urandom >served
+# 256 KiB, so that the half lies where one of the client's reads ends: a read waits for all it asks.
+head -c 262144 /dev/urandom >served
 exec 3> >(exec "$STASHBAY_WINE" "$loopback" served >url)
 until [[ -s url ]]; do sleep 0.1; done
 server=$(tr -d '\r\n' <url)
@@ -46,7 +47,7 @@ for path in whole unsized chunked moved cut-unsized; do
   echo mine >to/file
   expect_exit 0 fetch "$server/$path" to/file
   # Without a length, the end of the connection is the end of the body.
-  [[ $path == cut-unsized ]] && head -c 150000 served >expected || cp served expected
+  [[ $path == cut-unsized ]] && head -c 131072 served >expected || cp served expected
   expect_as_served expected "$path"
 done
 
@@ -60,7 +61,7 @@ done
 stop_halfway() {
   "$STASHBAY_WINE" "$program" --home "$work/home" fetch "$server/$1" to/file >out 2>err &
   local fetching=$!
-  until [[ -e to/file.tdl.origin && $(stat -c %s to/file.tdl) -ge 150000 ]]; do sleep 0.1; done
+  until [[ -e to/file.tdl.origin && $(stat -c %s to/file.tdl) -ge 131072 ]]; do sleep 0.1; done
   kill -KILL "$fetching"
   wait "$fetching" || true
 }
@@ -79,11 +80,11 @@ done
 
 # Half of the file from one address, and a whole one from an older version: neither becomes part
 # of a file from another.
-head -c 300000 /dev/urandom >home/cloud/other
+head -c 262144 /dev/urandom >home/cloud/other
 stop_halfway held
 expect_exit 0 fetch "$site/other" to/file
 expect_as_served home/cloud/other "another address"
-head -c 300000 served >to/file.tdl
+head -c 262144 served >to/file.tdl
 expect_exit 0 fetch "$site/other" to/file
 expect_as_served home/cloud/other "an older version"
 exec 3>&-
