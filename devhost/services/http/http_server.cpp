@@ -11,6 +11,7 @@ namespace {
 
 constexpr size_t kChunkSize = 256 * 1024;
 constexpr size_t kLongestHead = 64 * 1024;
+constexpr uint64_t kNoLength = UINT64_MAX;
 constexpr std::string_view kEndOfHead = "\r\n\r\n";
 
 enum Status { kOk = 200, kPartial = 206, kForbidden = 403, kNotFound = 404, kBadRange = 416 };
@@ -126,9 +127,9 @@ class HttpServer::Connection {
   }
 
   // Without a length, the end of the connection or of the chunks ends the body.
-  bool SendHead(int status, std::optional<uint64_t> length, const std::string& fields = {}) const {
+  bool SendHead(int status, uint64_t length, const std::string& fields = {}) const {
     std::string head = "HTTP/1.1 " + std::to_string(status) + " -\r\nConnection: close\r\n";
-    if (length) head += "Content-Length: " + std::to_string(*length) + "\r\n";
+    if (length != kNoLength) head += "Content-Length: " + std::to_string(length) + "\r\n";
     return Send(head + fields + "\r\n");
   }
 
@@ -158,8 +159,8 @@ class HttpServer::Connection {
                   "/" + std::to_string(size) + "\r\n";
       }
       if (response.chunked) fields += "Transfer-Encoding: chunked\r\n";
-      std::optional<uint64_t> length = response.claimedLength.value_or(size - from);
-      if (response.chunked || response.withoutLength) length.reset();
+      const bool sized = !response.chunked && !response.withoutLength;
+      const uint64_t length = sized ? response.claimedLength.value_or(size - from) : kNoLength;
       if (SendHead(start ? kPartial : response.status, length, fields)) {
         SendBody(response, *body, from, size);
       }
