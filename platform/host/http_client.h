@@ -53,6 +53,8 @@ class HOST_API CHttpClient {
                 const uint64_t* size);
   BOOL HttpRequestToBuffer(LPCWSTR url, HttpMethod method, const void* body, DWORD length);
 
+  // A header of the answer, such as "ETag", from OnDownloadStart on. Empty when it has none.
+  CZQStringW GetResponseInfo(LPCWSTR name) const;
   // The answer to HttpRequestToBuffer, once it is complete.
   std::string GetDownloadedBuffer() const;
   BOOL IsRunning() const;

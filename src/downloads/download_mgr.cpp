@@ -32,8 +32,10 @@ STDMETHODIMP CDownloadMgr::Download(BOOL useHttp, LPCWSTR url, LPCWSTR savePath,
     const HRESULT hr = downloader->Download(url, L"", savePath, cookie, sizeLow, sizeHigh,
                                             m_spDownloaderSink, &taskId);
     if (FAILED(hr)) return hr;
-    m_mapDownloaderTasks.emplace(taskId, DownloadMgrTask{callback, downloader, clientId});
-    m_mapClientIds.emplace(clientId, taskId);
+    ForgetLostTasks();
+    const TaskKey key(downloader.Get(), taskId);
+    m_mapDownloaderTasks.emplace(key, DownloadMgrTask{callback, downloader, clientId});
+    m_mapClientIds.emplace(clientId, key);
     return S_OK;
   });
 }
@@ -42,21 +44,31 @@ STDMETHODIMP CDownloadMgr::Cancel(DWORD id) {
   const auto known = m_mapClientIds.extract(id);
   if (!known) return S_OK;
   if (const auto task = m_mapDownloaderTasks.extract(known.mapped())) {
-    task.mapped().m_spDownloader->Cancel(task.key());
+    task.mapped().m_spDownloader->Cancel(task.key().second);
   }
   return S_OK;
 }
 
-void CDownloadMgr::OnDownloadProgress(IDownloader*, uint64_t taskId, float percent, int speed) {
-  const auto entry = m_mapDownloaderTasks.find(taskId);
+void CDownloadMgr::ForgetLostTasks() {
+  std::erase_if(m_mapDownloaderTasks, [this](const auto& entry) {
+    const auto& [key, task] = entry;
+    const bool lost = !task.m_spDownloader->GetTaskInfo(key.second);
+    if (lost) m_mapClientIds.erase(task.m_dwClientId);
+    return lost;
+  });
+}
+
+void CDownloadMgr::OnDownloadProgress(IDownloader* sender, uint64_t taskId, float percent,
+                                      int speed) {
+  const auto entry = m_mapDownloaderTasks.find({sender, taskId});
   if (entry == m_mapDownloaderTasks.end()) return;
   if (const auto callback = entry->second.m_spCallback) {
     callback->OnDownloadMgrProgress(entry->second.m_dwClientId, percent, speed);
   }
 }
 
-void CDownloadMgr::OnDownloadComplete(IDownloader*, uint64_t taskId, DWORD error) {
-  const auto entry = m_mapDownloaderTasks.extract(taskId);
+void CDownloadMgr::OnDownloadComplete(IDownloader* sender, uint64_t taskId, DWORD error) {
+  const auto entry = m_mapDownloaderTasks.extract({sender, taskId});
   if (!entry) return;
   const DownloadMgrTask& task = entry.mapped();
   m_mapClientIds.erase(task.m_dwClientId);

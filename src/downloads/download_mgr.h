@@ -34,12 +34,17 @@ class CDownloadMgr : public ExtensionProvider, public IDispatchImpl<IDownloadMgr
     DWORD m_dwClientId;
   };
 
-  void OnDownloadProgress(IDownloader*, uint64_t taskId, float percent, int speed);
-  void OnDownloadComplete(IDownloader*, uint64_t taskId, DWORD error);
-  void OnOtherEvent() {}
+  // A downloader that is made again counts its ids from the start again.
+  using TaskKey = std::pair<IDownloader*, uint64_t>;
 
-  std::map<uint64_t, DownloadMgrTask> m_mapDownloaderTasks;
-  std::map<DWORD, uint64_t> m_mapClientIds;
+  void OnDownloadProgress(IDownloader* sender, uint64_t taskId, float percent, int speed);
+  void OnDownloadComplete(IDownloader* sender, uint64_t taskId, DWORD error);
+  void OnOtherEvent() {}
+  // Those of a downloader that has been shut down, whose events will never come.
+  void ForgetLostTasks();
+
+  std::map<TaskKey, DownloadMgrTask> m_mapDownloaderTasks;
+  std::map<DWORD, TaskKey> m_mapClientIds;
   DWORD m_dwNextTaskId = 1;
   SinkPtr<CDownloaderEventSink> m_spDownloaderSink;
 };

@@ -1,6 +1,7 @@
 #include "downloads/http_downloader.h"
 
 #include "downloads/leftover_files.h"
+#include "downloads/working_file_origin.h"
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/paths.h"
 #include "frame/hostsdk/posted_task.h"
@@ -8,6 +9,8 @@
 namespace {
 
 constexpr DWORD kIdsAfter = 200'000'000;
+// What a finished working file that is not the size the request gave fails with.
+constexpr DWORD kWrongSize = ERROR_INVALID_DATA;
 
 // This may run inside one of the client's own calls.
 void DestroyLater(std::shared_ptr<CHttpClient> client) {
@@ -27,8 +30,15 @@ HRESULT CHttpDownloaderImpl::DoCreateTask(const TaskInfo& task, uint64_t& handle
   client->SetAutoResume(TRUE);
   client->AddInfo(L"Cookie", task.m_strCookie);
   client->SetWithCookie(FALSE);
+  // The client goes on from any file that it finds, and only the server can tell whether the
+  // bytes there are part of what it serves now.
+  const CZQStringW working = task.m_strSavePath + kTempFileExt;
+  if (const CZQStringW validator = ResumableValidator(working, task.m_strUrl);
+      !validator.IsEmpty()) {
+    client->AddInfo(L"If-Range", validator);
+  }
 
-  const CZQStringW path = MakeOSRootPath(task.m_strSavePath + kTempFileExt);
+  const CZQStringW path = MakeOSRootPath(working);
   if (!client->Download(task.m_strUrl, nullptr, path, 0, nullptr)) {
     LogInfo(kDownloadLog, L"HttpDownload failed url(%s),path(%s)", task.m_strUrl, path);
     DestroyLater(client);
@@ -43,6 +53,18 @@ HRESULT CHttpDownloaderImpl::DoCreateTask(const TaskInfo& task, uint64_t& handle
 void CHttpDownloaderImpl::DoCancel(uint64_t handle) {
   m_mapSpeed.erase(handle);
   if (const auto entry = m_mapClients.extract(handle)) DestroyLater(entry.mapped());
+}
+
+void CHttpDownloaderImpl::OnDownloadStart(CHttpClient* client, DWORD done, DWORD) {
+  const uint64_t handle = HandleOf(client);
+  const TaskInfo* task = FindTaskByHandle(handle);
+  if (!task) return;
+  if (const auto speed = m_mapSpeed.find(handle); speed != m_mapSpeed.end()) {
+    speed->second.Start(done, TickNow());
+  }
+  CZQStringW validator = client->GetResponseInfo(L"ETag");
+  if (validator.IsEmpty()) validator = client->GetResponseInfo(L"Last-Modified");
+  RecordOrigin(task->m_strSavePath + kTempFileExt, {task->m_strUrl, validator});
 }
 
 void CHttpDownloaderImpl::OnProgress(CHttpClient* client, DWORD done, DWORD total) {
@@ -72,9 +94,17 @@ uint64_t CHttpDownloaderImpl::HandleOf(const CHttpClient* client) const {
   return kNoTransferHandle;
 }
 
+// A short body can end like a whole one, so only the size that the request gave tells them apart.
 DWORD CHttpDownloaderImpl::MoveToTarget(uint64_t handle) {
   const TaskInfo* task = FindTaskByHandle(handle);
-  const bool moved =
-      task && RenameFileUnderOSRoot(task->m_strSavePath + kTempFileExt, task->m_strSavePath);
-  return moved ? ERROR_SUCCESS : ERROR_CANNOT_MAKE;
+  if (!task) return ERROR_CANNOT_MAKE;
+  const CZQStringW working = task->m_strSavePath + kTempFileExt;
+  tagZQFileStatus status = {};
+  if (task->m_u64FileSize != 0 &&
+      (!FS::GetStatus(MakeOSRootPath(working), status) || status.size != task->m_u64FileSize)) {
+    return kWrongSize;
+  }
+  if (!RenameFileUnderOSRoot(working, task->m_strSavePath)) return ERROR_CANNOT_MAKE;
+  ForgetOrigin(working);
+  return ERROR_SUCCESS;
 }

@@ -16,6 +16,7 @@ class CHttpDownloaderImpl : public CDownloaderBase, private CZQHttpDownloadSink 
 
   void OnConnecting(CHttpClient* client, LPCWSTR) override { OnTaskConnecting(HandleOf(client)); }
   void OnConnected(CHttpClient* client) override { OnTaskConnected(HandleOf(client)); }
+  void OnDownloadStart(CHttpClient* client, DWORD done, DWORD) override;
   void OnProgress(CHttpClient* client, DWORD done, DWORD total) override;
   void OnComplete(CHttpClient* client, DWORD error) override;
   void OnError(CHttpClient* client, DWORD error) override;

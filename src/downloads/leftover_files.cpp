@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "downloads/working_file_origin.h"
 #include "frame/hostsdk/paths.h"
 #include "frame/hostsdk/posted_task.h"
 
@@ -13,6 +14,7 @@ struct Leftover {
   void Delete() const {
     if (alsoSavePath) DeleteFileUnderOSRoot(savePath);
     DeleteFileUnderOSRoot(savePath + kTempFileExt);
+    ForgetOrigin(savePath + kTempFileExt);
   }
 
   CZQStringW savePath;

@@ -5,7 +5,8 @@
 
 inline constexpr wchar_t kTempFileExt[] = L".tdl";
 
-// The back end gets a moment to close its files first. The temporary file always goes.
+// The back end gets a moment to close its files first. The temporary file and its
+// record always go.
 void QueueFileDeletion(const CZQStringW& savePath, bool alsoSavePath);
 // At once: all that is queued, or what is queued for one path.
 void DeletePendingFiles();

@@ -10,16 +10,28 @@ constexpr size_t kMostSamples = 6;
 
 }  // namespace
 
+void SpeedInfo::Start(DWORD done, DWORD tick) {
+  m_u64LastDone = done;
+  m_dwLastTick = tick;
+  m_lstSamples.clear();
+}
+
+uint64_t SpeedInfo::Widen(DWORD done) const {
+  const int64_t grown = static_cast<int32_t>(done - static_cast<DWORD>(m_u64LastDone));
+  return grown < 0 && static_cast<uint64_t>(-grown) > m_u64LastDone ? done : m_u64LastDone + grown;
+}
+
 int SpeedInfo::Sample(DWORD done, DWORD tick) {
-  const auto grown = static_cast<int32_t>(done - m_u64LastDone);
-  if (grown <= 0) return 0;
+  const uint64_t now = Widen(done);
+  if (now <= m_u64LastDone) return 0;
 
   // Bytes that came within one tick count towards the next sample.
   if (const DWORD elapsedMs = tick - m_dwLastTick; elapsedMs > 0) {
-    const float sample = static_cast<float>(grown) / static_cast<float>(elapsedMs) * 1000;
+    const float grown = static_cast<float>(now - m_u64LastDone);
+    const float sample = grown / static_cast<float>(elapsedMs) * 1000;
     m_lstSamples.push_back(static_cast<int>(std::min<double>(sample, INT_MAX)));
     if (m_lstSamples.size() > kMostSamples) m_lstSamples.pop_front();
-    m_u64LastDone = done;
+    m_u64LastDone = now;
     m_dwLastTick = tick;
   }
   if (m_lstSamples.empty()) return 0;
@@ -29,5 +41,7 @@ int SpeedInfo::Sample(DWORD done, DWORD tick) {
 
 float SpeedInfo::Percent(DWORD done, DWORD clientTotal) const {
   const uint64_t total = m_u64Total ? m_u64Total : clientTotal;
-  return total ? static_cast<float>(done) * 100 / static_cast<float>(total) : 0;
+  const float percent =
+      total ? static_cast<float>(Widen(done)) * 100 / static_cast<float>(total) : 0;
+  return std::clamp(percent, 0.0f, 100.0f);
 }

@@ -22,3 +22,69 @@ expect_exit 1 fetch "$site/big" to/no/such/folder
 [[ $(cat to/kept) == old && $(ls to | xargs) == 'big empty kept' ]] || fail "left: $(ls to | xargs)"
 
 expect_exit 2 fetch "$site/big"
+
+# Servers that go wrong. The file is exactly what was served, or the fetch fails and says so; a
+# file of the user's stays as it was, and no working file is left.
+readonly loopback=$2
+# 256 KiB, so that the half lies where one of the client's reads ends: a read waits for all it asks.
+head -c 262144 /dev/urandom >served
+exec 3> >(exec "$STASHBAY_WINE" "$loopback" served >url)
+until [[ -s url ]]; do sleep 0.1; done
+server=$(tr -d '\r\n' <url)
+readonly server
+
+rm -rf to && mkdir to
+expect_as_served() {
+  cmp "$1" to/file || fail "$2: the file is not what was served"
+  [[ $(ls to) == file ]] || fail "$2 left: $(ls to | xargs)"
+}
+expect_mine() {
+  expect_text err "$server/$1"
+  [[ $(cat to/file) == mine && $(ls to) == file ]] || fail "$1 left: $(ls to | xargs)"
+}
+
+for path in whole unsized chunked moved cut-unsized; do
+  echo mine >to/file
+  expect_exit 0 fetch "$server/$path" to/file
+  # Without a length, the end of the connection is the end of the body.
+  [[ $path == cut-unsized ]] && head -c 131072 served >expected || cp served expected
+  expect_as_served expected "$path"
+done
+
+for path in cut claims-more moved-to-cut; do
+  echo mine >to/file
+  expect_exit 1 fetch "$server/$path" to/file
+  expect_mine "$path"
+done
+
+# stop_halfway PATH: leaves the half of a fetch that is killed, with what it keeps beside it.
+stop_halfway() {
+  "$STASHBAY_WINE" "$program" --home "$work/home" fetch "$server/$1" to/file >out 2>err &
+  local fetching=$!
+  until [[ -e to/file.tdl.origin && $(stat -c %s to/file.tdl) -ge 131072 ]]; do sleep 0.1; done
+  kill -KILL "$fetching"
+  wait "$fetching" || true
+}
+
+for path in resumes then-ignores-range then-changes then-wrong-offset; do
+  echo mine >to/file
+  stop_halfway "$path"
+  if [[ $path == then-wrong-offset ]]; then
+    expect_exit 1 fetch "$server/$path" to/file
+    expect_mine "$path"
+  else
+    expect_exit 0 fetch "$server/$path" to/file
+    expect_as_served served "$path"
+  fi
+done
+
+# Half of the file from one address, and a whole one from an older version: neither becomes part
+# of a file from another.
+head -c 262144 /dev/urandom >home/cloud/other
+stop_halfway held
+expect_exit 0 fetch "$site/other" to/file
+expect_as_served home/cloud/other "another address"
+head -c 262144 served >to/file.tdl
+expect_exit 0 fetch "$site/other" to/file
+expect_as_served home/cloud/other "an older version"
+exec 3>&-

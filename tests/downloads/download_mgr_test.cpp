@@ -84,6 +84,21 @@ TEST_F(DownloadMgrTest, CancelEndsADownloadAndUnInitOnlyItsCallbacks) {
   EXPECT_THAT(m_client->errors, IsEmpty());
 }
 
+TEST_F(DownloadMgrTest, ADownloadAfterTheDownloadersWereMadeAgainReachesOnlyItsOwnClient) {
+  Download(TRUE, The<HttpServer>().Serve("/held", {.body = "old", .holdAt = 0}), L"old");
+  The<Plugin>().Component(CLSID_CDownloadManager)->UnInit();
+  The<HttpServer>().ReleaseHeld();
+
+  const auto later = Make<Client>();
+  const CZQStringW url = The<HttpServer>().Serve("/file", {.body = "bytes"});
+  m_manager->Download(TRUE, url, Path("new").c_str(), nullptr, 0, 0, later, &m_id);
+  EXPECT_TRUE(The<Loop>().RunUntil([&] { return !later->errors.empty(); }));
+  EXPECT_THAT(later->errors, ElementsAre(Pair(2, 0)));
+  EXPECT_THAT(later->percents, ElementsAre(Pair(2, 100)));
+  EXPECT_THAT(m_client->errors, IsEmpty());
+  EXPECT_THAT(m_client->percents, IsEmpty());
+}
+
 TEST_F(DownloadMgrTest, AFetchThatFailsLeavesNothingOnceTheClientHasQuit) {
   const HttpResponse cut = {.body = std::string(20'000, 'x'), .cutAt = 10'000};
   EXPECT_THROW(Fetch(The<HttpServer>().Serve("/cut", cut), Path("file")), Failure);

@@ -4,6 +4,7 @@
 #include "devhost/services/http/accelerator.h"
 #include "devhost/services/http/http_server.h"
 #include "downloads/downloader.h"
+#include "downloads/working_file_origin.h"
 #include "host/downloads.h"
 #include "host/file_system.h"
 #include "host/plugin_classes.h"
@@ -17,6 +18,7 @@ constexpr DWORD kSize = 64 * kKiB;
 constexpr uint64_t kHalf = kSize / 2;
 constexpr wchar_t kCookie[] = L"skey=very-secret";
 constexpr uint64_t kCleanupMs = 200;
+constexpr char kTag[] = "\"v2\"";
 
 struct Events : Listener<IDownloaderEvent> {
   STDMETHODIMP OnDownloadProgress(IDownloader*, uint64_t, float now, int) override {
@@ -143,7 +145,10 @@ TEST_P(BackEndTest, ResumesFromWhereItWasPaused) {
   The<Loop>().Advance(kCleanupMs);
   CZQBSTR extension;
   BackEnd()->GetTempFileExt(extension.Put());
-  EXPECT_THAT(Files(), ElementsAre(PartialName()));
+  // With the record of where it came from, for the back ends that go on from it.
+  std::vector<CZQStringW> kept = {PartialName()};
+  if (GetParam() != Accelerated) kept.push_back(PartialName() + L".origin");
+  EXPECT_THAT(Files(), testing::ElementsAreArray(kept));
   EXPECT_EQ(L"日记.bin" + CZQStringW(extension), PartialName());
 
   The<Faults>().Fail("http.start", 1);
@@ -285,10 +290,87 @@ TEST_F(DownloadsTest, APartialFileIsUsedOnlyAsFarAsTheServerAgrees) {
       {"longer than the file", whole + "more", false},
   };
   for (const auto& [name, partial, ignoresRange] : cases) {
+    const CZQStringW url = Serve({.etag = kTag, .ignoresRange = ignoresRange});
     WriteBytes(Target(L"a.tdl"), partial);
-    EXPECT_EQ(Start(Http, Serve({.ignoresRange = ignoresRange}), L"a").AwaitEnd(), 0u) << name;
+    RecordOrigin(Target(L"a.tdl").c_str(), {url, L"\"v2\""});
+    EXPECT_EQ(Start(Http, url, L"a").AwaitEnd(), 0u) << name;
     EXPECT_TRUE(HaveSameBytes(Source(), Target(L"a"))) << name;
     remove(Target(L"a"));
+  }
+}
+
+TEST_F(DownloadsTest, ABodyShorterThanTheRequestsSizeFailsTheDownload) {
+  const struct {
+    const char* name;
+    HttpResponse response;
+  } cuts[] = {
+      {"a length that is too short", {.claimedLength = kHalf}},
+      {"cut without a length", {.withoutLength = true, .cutAt = kHalf}},
+      {"cut while chunked", {.chunked = true, .cutAt = kHalf}},
+  };
+  for (const DownloaderType type : {Http, Cloud}) {
+    for (const auto& [name, response] : cuts) {
+      SCOPED_TRACE(name);
+      WriteBytes(Target(), "old");
+      EXPECT_GT(Start(type, Serve(response)).AwaitEnd(), 0u);
+      The<Loop>().Advance(kCleanupMs);
+      // The SDK puts its file in place before the plug-in hears of it.
+      if (type == Http) {
+        EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
+        EXPECT_EQ(ReadBytes(Target()), "old");
+      } else {
+        EXPECT_THAT(Files(), IsEmpty());
+      }
+    }
+  }
+}
+
+TEST_F(DownloadsTest, AWholeBodyOfAnySizeCompletesWhenTheRequestGaveNone) {
+  const HttpResponse whole[] = {{.withoutLength = true}, {.chunked = true}};
+  for (const HttpResponse& response : whole) {
+    EXPECT_EQ(Start(Http, Serve(response), L"a", 0).AwaitEnd(), 0u);
+    EXPECT_TRUE(HaveSameBytes(Source(), Target(L"a")));
+    remove(Target(L"a"));
+  }
+}
+
+TEST_F(DownloadsTest, AWorkingFileGoesOnOnlyWhenItComesFromTheSameAddressAndVersion) {
+  enum class Record { None, OtherAddress, OtherVersion, Same };
+  const std::string whole = ReadBytes(Source());
+  const std::string other(kSize, 'x');
+  const CZQStringW url = Serve({.etag = kTag});
+  const struct {
+    const char* name;
+    std::string partial;
+    Record record;
+  } cases[] = {
+      {"no record", other.substr(0, kHalf), Record::None},
+      {"no record, and the new file's length", other, Record::None},
+      {"another address", other.substr(0, kHalf), Record::OtherAddress},
+      {"another version", other.substr(0, kHalf), Record::OtherVersion},
+      {"the same", whole.substr(0, kHalf), Record::Same},
+  };
+  for (const DownloaderType type : {Http, Cloud}) {
+    const CZQStringW working = CZQStringW(Target().c_str()) + (type == Http ? L".tdl" : L".pxdl");
+    // The cloud SDK tells no version, so the request's size stands for one.
+    const CZQStringW version(type == Http ? L"\"v2\"" : L"65536");
+    for (const auto& [name, partial, record] : cases) {
+      SCOPED_TRACE(name);
+      WriteBytes(working.GetString(), partial);
+      if (record != Record::None) {
+        RecordOrigin(working, {record == Record::OtherAddress ? url + L"?old" : url,
+                               record == Record::OtherVersion ? CZQStringW(L"\"v1\"") : version});
+      }
+
+      EXPECT_EQ(Start(type, url).AwaitEnd(), 0u);
+      EXPECT_TRUE(HaveSameBytes(Source(), Target()));
+      const bool resumed = The<HttpServer>().Requests().back().Header("range") == "bytes=32768-";
+      EXPECT_EQ(resumed,
+                record == Record::Same || (type == Http && record == Record::OtherVersion));
+      The<Loop>().Advance(kCleanupMs);
+      EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
+      remove(Target());
+    }
   }
 }
 

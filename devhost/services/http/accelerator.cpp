@@ -8,7 +8,9 @@ namespace devhost {
 STDMETHODIMP Accelerator::StartTask(DWORD, DWORD, IZQData* request, IXQDownloadSink* sink,
                                     uint64_t* handle) {
   if (!sink || Fails("accelerator.start")) return E_FAIL;
-  const uint64_t id = ++m_lastHandle;
+  // A handle that has ended may be handed out again.
+  uint64_t id = 1;
+  while (m_downloads.contains(id)) ++id;
   FileDownload& download = m_downloads[id];
   download.onProgress = [id, held = CComPtr(sink)](uint64_t done, uint64_t total, DWORD speed) {
     held->OnDownloadPercent(id, static_cast<DWORD>(total ? done * 1000 / total : 0), speed);

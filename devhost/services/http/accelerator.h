@@ -18,7 +18,6 @@ class HOST_API Accelerator : public Service<IXQDownloadService> {
 
  private:
   std::map<uint64_t, FileDownload> m_downloads;
-  uint64_t m_lastHandle = 0;
 };
 
 }  // namespace devhost

@@ -81,6 +81,21 @@ std::optional<uint64_t> HttpExchange::ContentLength() const {
 
 CZQStringW HttpExchange::ContentRange() const { return Header(HTTP_QUERY_CONTENT_RANGE); }
 
+std::map<CZQStringW, CZQStringW> HttpExchange::Headers() const {
+  std::map<CZQStringW, CZQStringW> headers;
+  const CZQStringW raw = Header(HTTP_QUERY_RAW_HEADERS_CRLF);
+  const std::wstring_view lines = raw;
+  for (size_t start = 0, end; (end = lines.find(L"\r\n", start)) != lines.npos; start = end + 2) {
+    const std::wstring_view line = lines.substr(start, end - start);
+    if (const size_t colon = line.find(L':'); colon != line.npos) {
+      CZQStringW name(line.substr(0, colon));
+      CZQStringW value(line.substr(colon + 1));
+      headers[name.MakeLower()] = value.Trim();
+    }
+  }
+  return headers;
+}
+
 CZQStringW HttpExchange::RedirectFrom(const CZQStringW& url) const {
   const CZQStringW location = Header(HTTP_QUERY_LOCATION);
   if (Status() / 100 != 3 || location.IsEmpty()) return {};

@@ -38,6 +38,8 @@ class HttpExchange {
   // Nothing when the answer does not tell.
   std::optional<uint64_t> ContentLength() const;
   CZQStringW ContentRange() const;
+  // By their names in lower case.
+  std::map<CZQStringW, CZQStringW> Headers() const;
   // Where the answer redirects to, as a whole URL. Empty when it does not.
   CZQStringW RedirectFrom(const CZQStringW& url) const;
 

@@ -57,6 +57,13 @@ void HttpJob::Cancel() {
   m_changed.notify_all();
 }
 
+CZQStringW HttpJob::ResponseHeader(const CZQStringW& name) const {
+  CZQStringW key = name;
+  const std::scoped_lock lock(m_lock);
+  const auto found = m_responseHeaders.find(key.MakeLower());
+  return found == m_responseHeaders.end() ? CZQStringW() : found->second;
+}
+
 std::string HttpJob::Body() const {
   const std::scoped_lock lock(m_lock);
   return m_body;
@@ -98,6 +105,10 @@ DWORD HttpJob::Receive() {
     return ERROR_HTTP_INVALID_SERVER_RESPONSE;
   }
   if (!OpenTarget()) return ERROR_OPEN_FAILED;
+  {
+    const std::scoped_lock lock(m_lock);
+    m_responseHeaders = m_exchange.Headers();
+  }
   const auto length = m_exchange.ContentLength();
   return Copy(length ? std::optional(m_done + *length) : std::nullopt);
 }

@@ -36,6 +36,8 @@ class HttpJob : public std::enable_shared_from_this<HttpJob> {
   // WinINet cannot interrupt a blocking call, so the thread may linger; it then touches nothing.
   void Cancel();
   std::string Body() const;
+  // Of the answer whose body is being received.
+  CZQStringW ResponseHeader(const CZQStringW& name) const;
 
  private:
   DWORD SendFollowingRedirects();
@@ -60,6 +62,7 @@ class HttpJob : public std::enable_shared_from_this<HttpJob> {
   bool m_cancelled = false;
   std::ofstream m_file;
   std::string m_body;
+  std::map<CZQStringW, CZQStringW> m_responseHeaders;  // By their names in lower case.
   std::shared_ptr<void> m_backgroundWork;
 };
 

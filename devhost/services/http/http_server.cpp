@@ -11,6 +11,7 @@ namespace {
 
 constexpr size_t kChunkSize = 256 * 1024;
 constexpr size_t kLongestHead = 64 * 1024;
+constexpr uint64_t kNoLength = UINT64_MAX;
 constexpr std::string_view kEndOfHead = "\r\n\r\n";
 
 enum Status { kOk = 200, kPartial = 206, kForbidden = 403, kNotFound = 404, kBadRange = 416 };
@@ -44,6 +45,27 @@ std::optional<uint64_t> RangeStart(const HttpRequest& request) {
   const std::string range = request.Header("range");
   if (!range.starts_with(kUnit) || !range.ends_with('-')) return std::nullopt;
   return strtoull(range.c_str() + kUnit.size(), nullptr, 10);
+}
+
+std::string Hex(uint64_t number) {
+  char text[17];
+  snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(number));
+  return text;
+}
+
+// A range is served only for the version that the client has part of.
+bool IfRangeHolds(const HttpRequest& request, const std::string& tag) {
+  const std::string condition = request.Header("if-range");
+  return condition.empty() || condition == tag;
+}
+
+std::string TagOf(const HttpResponse& response, uint64_t size) {
+  std::error_code unknown;
+  const auto written = response.file.empty() ? std::filesystem::file_time_type()
+                                             : last_write_time(response.file, unknown);
+  const size_t content = response.file.empty() ? std::hash<std::string>()(response.body)
+                                               : written.time_since_epoch().count();
+  return '"' + Hex(size) + '-' + Hex(content) + '"';
 }
 
 std::unique_ptr<std::istream> OpenBody(const HttpResponse& response) {
@@ -104,33 +126,44 @@ class HttpServer::Connection {
                           bytes.size());
   }
 
-  bool SendHead(int status, uint64_t length, const CZQStringW& header = {}) const {
-    return Send(Util::Convert::Utf8FromWS(
-        CZQStringW::Format(L"HTTP/1.1 %d -\r\nConnection: close\r\nContent-Length: %I64u\r\n%s\r\n",
-                           status, length, header.IsEmpty() ? header : header + L"\r\n")));
+  // Without a length, the end of the connection or of the chunks ends the body.
+  bool SendHead(int status, uint64_t length, const std::string& fields = {}) const {
+    std::string head = "HTTP/1.1 " + std::to_string(status) + " -\r\nConnection: close\r\n";
+    if (length != kNoLength) head += "Content-Length: " + std::to_string(length) + "\r\n";
+    return Send(head + fields + "\r\n");
   }
 
   void Respond(const HttpRequest& request, const HttpResponse& response) const {
     const auto body = OpenBody(response);
     const uint64_t size = body->seekg(0, std::ios::end).tellg();
-    const bool takesRange = response.status == kOk && !response.ignoresRange;
+    const std::string tag = response.etag.empty() ? TagOf(response, size) : response.etag;
     std::optional<uint64_t> start;
-    if (takesRange) start = RangeStart(request);
+    if (response.status == kOk && !response.ignoresRange && IfRangeHolds(request, tag)) {
+      start = RangeStart(request);
+    }
 
     if (!response.cookie.empty() && response.cookie != request.Header("cookie")) {
       SendHead(kForbidden, 0);
     } else if (!response.location.IsEmpty()) {
-      SendHead(response.status, 0, L"Location: " + response.location);
+      SendHead(response.status, 0,
+               "Location: " + Util::Convert::Utf8FromWS(response.location) + "\r\n");
     } else if (!*body) {
       SendHead(kNotFound, 0);
-    } else if (!start) {
-      if (SendHead(response.status, size)) SendBody(response, *body, 0, size);
-    } else if (*start >= size) {
-      SendHead(kBadRange, 0, CZQStringW::Format(L"Content-Range: bytes */%I64u", size));
-    } else if (SendHead(kPartial, size - *start,
-                        CZQStringW::Format(L"Content-Range: bytes %I64u-%I64u/%I64u", *start,
-                                           size - 1, size))) {
-      SendBody(response, *body, *start, size);
+    } else if (start && *start >= size) {
+      SendHead(kBadRange, 0, "Content-Range: bytes */" + std::to_string(size) + "\r\n");
+    } else {
+      const uint64_t from = start ? std::min(response.rangeFrom.value_or(*start), size) : 0;
+      std::string fields = "ETag: " + tag + "\r\n";
+      if (start) {
+        fields += "Content-Range: bytes " + std::to_string(from) + "-" + std::to_string(size - 1) +
+                  "/" + std::to_string(size) + "\r\n";
+      }
+      if (response.chunked) fields += "Transfer-Encoding: chunked\r\n";
+      const bool sized = !response.chunked && !response.withoutLength;
+      const uint64_t length = sized ? response.claimedLength.value_or(size - from) : kNoLength;
+      if (SendHead(start ? kPartial : response.status, length, fields)) {
+        SendBody(response, *body, from, size);
+      }
     }
   }
 
@@ -139,15 +172,18 @@ class HttpServer::Connection {
     const uint64_t end = std::clamp(response.cutAt.value_or(size), start, size);
     const uint64_t hold = std::clamp(response.holdAt.value_or(end), start, end);
     body.seekg(static_cast<std::streamoff>(start));
-    if (SendFrom(body, hold - start) && hold < end && m_server.AwaitRelease()) {
-      SendFrom(body, end - hold);
-    }
+    const bool sent =
+        SendFrom(response, body, hold - start) &&
+        (hold == end || (m_server.AwaitRelease() && SendFrom(response, body, end - hold)));
+    if (response.chunked && sent && end == size) Send("0\r\n\r\n");
   }
 
-  bool SendFrom(std::istream& body, uint64_t count) const {
+  bool SendFrom(const HttpResponse& response, std::istream& body, uint64_t count) const {
     for (std::string chunk; count > 0; count -= chunk.size()) {
       chunk.resize(static_cast<size_t>(std::min<uint64_t>(count, kChunkSize)));
-      if (!body.read(chunk.data(), std::ssize(chunk)) || !Send(chunk)) return false;
+      if (!body.read(chunk.data(), std::ssize(chunk))) return false;
+      if (!Send(response.chunked ? Hex(chunk.size()) + "\r\n" + chunk + "\r\n" : chunk))
+        return false;
     }
     return true;
   }

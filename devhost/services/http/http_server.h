@@ -31,10 +31,17 @@ struct HttpResponse {
   CZQStringW location = {};         // For a redirect.
   std::string cookie = {};          // A request with another Cookie header gets a 403.
 
+  // The entity tag, which also decides an If-Range request. Empty: one made from the body.
+  std::string etag = {};
+
   // Faults. The positions count from the start of the whole body.
   bool ignoresRange = false;
-  std::optional<uint64_t> cutAt = {};   // Closes the connection there.
-  std::optional<uint64_t> holdAt = {};  // Waits there until ReleaseHeld.
+  bool chunked = false;                        // Cut, the body lacks its closing chunk.
+  bool withoutLength = false;                  // The end of the connection ends the body.
+  std::optional<uint64_t> claimedLength = {};  // Told in place of the real length.
+  std::optional<uint64_t> rangeFrom = {};      // Where every range answer starts.
+  std::optional<uint64_t> cutAt = {};          // Closes the connection there.
+  std::optional<uint64_t> holdAt = {};         // Waits there until ReleaseHeld.
 };
 
 // It starts listening when a URL is first asked for.

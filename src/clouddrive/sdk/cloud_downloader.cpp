@@ -3,6 +3,7 @@
 #include "clouddrive/sdk/callback_switch.h"
 #include "clouddrive/sdk/download_wrapper.h"
 #include "clouddrive/sdk/sdk_client.h"
+#include "downloads/working_file_origin.h"
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/paths.h"
 #include "host/file_system.h"
@@ -10,6 +11,24 @@
 namespace {
 
 constexpr UINT kConnectCallId = 10001;
+// What a finished file that is not the size the request gave fails with.
+constexpr DWORD kWrongSize = ERROR_INVALID_DATA;
+
+CZQStringW WorkingFileOf(const DownloadParam& request) {
+  return request.m_strSavePath + kCloudSdkTempExt;
+}
+
+// The SDK tells no version of the file, so the size that the request gives stands for one.
+WorkingFileOrigin OriginOf(const DownloadParam& request) {
+  return {request.m_strUrl, CZQStringW::Format(L"%I64u", request.m_u64FileSize)};
+}
+
+bool HasRequestedSize(const DownloadParam& request) {
+  tagZQFileStatus status = {};
+  return request.m_u64FileSize == 0 ||
+         (FS::GetStatus(MakeOSRootPath(request.m_strSavePath), status) &&
+          status.size == request.m_u64FileSize);
+}
 
 CZQStringW WithoutBackslash(const CZQStringW& folder) {
   return folder.View().ends_with(L'\\') ? folder.Left(folder.GetLength() - 1) : folder;
@@ -78,8 +97,12 @@ HRESULT CPxDownloaderBase::AddTask(PxDownloadTask task, uint64_t& id) {
   task.m_u64TaskId = ++m_lastTaskId;
   task.m_strTaskTag = CZQStringW::Format(L"%d", m_lastTaskId);
   LogInfo(kCloudSdkLog, L"pxDownlaod start taskhand(%d)", m_lastTaskId);
+  // The SDK goes on from a working file that it finds, wherever that came from.
+  const WorkingFileOrigin origin = OriginOf(task);
+  if (ResumableValidator(WorkingFileOf(task), origin.url) != origin.validator) DeleteFilesOf(task);
   const HRESULT hr = StartTransfer(task, LongFolderOf(task));
   if (FAILED(hr)) return hr;
+  RecordOrigin(WorkingFileOf(task), origin);
 
   id = task.m_u64TaskId;
   m_started.push_back(task);
@@ -149,6 +172,7 @@ HRESULT CPxDownloaderBase::StartTransfer(PxDownloadTask& task, const CZQStringW&
 
 void CPxDownloaderBase::DeleteFilesOf(const PxDownloadTask& task) {
   m_wrapper->DeleteTaskFiles(FolderOf(task), Util::FS::GetFileName(task.m_strSavePath));
+  ForgetOrigin(WorkingFileOf(task));
 }
 
 void CPxDownloaderBase::OnAsyncCall(UINT id) {
@@ -180,7 +204,12 @@ HRESULT CPxDownloaderBase::OnDownloadFinish(LPCWSTR path, LPCWSTR key, DWORD err
   const auto known = m_idsByKey.extract(key);
   if (!known) return E_FAIL;
   if (PxDownloadTask* task = FindTask(known.mapped())) {
+    if (!error && !HasRequestedSize(*task)) {
+      DeleteFileUnderOSRoot(task->m_strSavePath);  // The SDK has put it in place already.
+      error = kWrongSize;
+    }
     if (error) DeleteFilesOf(*task);
+    ForgetOrigin(WorkingFileOf(*task));
     task->m_claim.Release();
     Fire(*task, &IDownloaderEvent::OnDownloadComplete, error);
   }

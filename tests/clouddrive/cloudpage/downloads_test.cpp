@@ -88,7 +88,12 @@ TEST_P(CloudDownloadsOnEach, PausesResumesAndPointsAtThePartialFile) {
 TEST_P(CloudDownloadsOnEach, AbortingOrClosingTheWindowLeavesNoFile) {
   Download(ServeHeld(), L"closed", GetParam());
   Download(ServeHeld(), L"aborted", GetParam());
-  ASSERT_TRUE(Await([&] { return FilesUnder(Path()).size() == 2; }));
+  // The two working files, leaving out the records of where they come from.
+  ASSERT_TRUE(Await([&] {
+    return std::ranges::count_if(FilesUnder(Path()), [](const CZQStringW& name) {
+             return !name.View().ends_with(L".origin");
+           }) == 2;
+  }));
 
   EXPECT_ANSWER(Invoke(L"AbortDownload", {LastTaskId()}), S_OK, true);
   EXPECT_ANSWER(Invoke(L"AbortDownload", {LastTaskId()}), E_FAIL, false);

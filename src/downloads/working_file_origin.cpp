@@ -1,0 +1,58 @@
+#include "downloads/working_file_origin.h"
+
+#include <optional>
+
+#include "frame/hostsdk/handles.h"
+#include "frame/hostsdk/paths.h"
+
+namespace {
+
+constexpr wchar_t kRecordExt[] = L".origin";
+constexpr DWORD kLongestRecord = 64 * 1024;
+
+CZQStringW RecordPath(const CZQStringW& workingFile) {
+  return FS::ConvertToPureFile(MakeOSRootPath(workingFile + kRecordExt));
+}
+
+std::optional<WorkingFileOrigin> ReadOrigin(const CZQStringW& workingFile) {
+  const UniqueHandle file(OrNull(CreateFileW(RecordPath(workingFile), GENERIC_READ, FILE_SHARE_READ,
+                                             nullptr, OPEN_EXISTING, 0, nullptr)));
+  std::string text(kLongestRecord, '\0');
+  DWORD read = 0;
+  if (!file || !ReadFile(file.get(), text.data(), kLongestRecord, &read, nullptr)) return {};
+  text.resize(read);
+  const size_t lineEnd = text.find('\n');
+  if (lineEnd == std::string::npos) return {};
+  return WorkingFileOrigin{Util::Convert::Utf8ToWS(text.substr(0, lineEnd)),
+                           Util::Convert::Utf8ToWS(text.substr(lineEnd + 1))};
+}
+
+bool WriteOrigin(const CZQStringW& workingFile, const WorkingFileOrigin& origin) {
+  const std::string text =
+      Util::Convert::Utf8FromWS(origin.url) + '\n' + Util::Convert::Utf8FromWS(origin.validator);
+  const UniqueHandle file(OrNull(
+      CreateFileW(RecordPath(workingFile), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)));
+  DWORD written = 0;
+  return file &&
+         WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+         written == text.size();
+}
+
+}  // namespace
+
+CZQStringW ResumableValidator(const CZQStringW& workingFile, const CZQStringW& url) {
+  const auto origin = ReadOrigin(workingFile);
+  if (origin && origin->url == url && !origin->validator.IsEmpty() &&
+      FS::IsFileExist(MakeOSRootPath(workingFile))) {
+    return origin->validator;
+  }
+  DeleteFileUnderOSRoot(workingFile);
+  ForgetOrigin(workingFile);
+  return {};
+}
+
+void RecordOrigin(const CZQStringW& workingFile, const WorkingFileOrigin& origin) {
+  if (origin.validator.IsEmpty() || !WriteOrigin(workingFile, origin)) ForgetOrigin(workingFile);
+}
+
+void ForgetOrigin(const CZQStringW& workingFile) { DeleteFileW(RecordPath(workingFile)); }

@@ -1,0 +1,64 @@
+// A web server on 127.0.0.1 for the console program's tests, whose answers go wrong in the ways
+// that real servers' do. It serves FILE under a path for each way, prints its address, and runs
+// until its standard input ends.
+#include <cstdio>
+
+#include "devhost/services/http/http_server.h"
+
+using devhost::HttpRequest;
+using devhost::HttpResponse;
+using devhost::HttpServer;
+
+namespace {
+
+// The first answer stops halfway and never goes on, so that the client can be stopped with a
+// working file; later answers go on from there with `then`.
+HttpServer::Handler HeldAtFirst(HttpResponse held, HttpResponse then) {
+  return [held, then, first = std::make_shared<std::atomic<bool>>(true)](const HttpRequest&) {
+    return first->exchange(false) ? held : then;
+  };
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2) {
+    fputs("usage: loopback_server FILE\n", stderr);
+    return 2;
+  }
+  const std::filesystem::path file = argv[1];
+  const uint64_t half = file_size(file) / 2;
+  const auto server = Make<HttpServer>();
+  const std::pair<const char*, HttpResponse> answers[] = {
+      {"/whole", {}},
+      {"/unsized", {.withoutLength = true}},
+      {"/chunked", {.chunked = true}},
+      {"/cut", {.cutAt = half}},
+      {"/cut-unsized", {.withoutLength = true, .cutAt = half}},
+      {"/claims-more", {.claimedLength = half * 3}},
+      {"/moved", {.status = 302, .location = L"/whole"}},
+      {"/moved-to-cut", {.status = 301, .location = L"/cut"}},
+      {"/held", {.holdAt = half}},
+  };
+  for (auto [path, response] : answers) {
+    response.file = file;
+    server->Serve(path, response);
+  }
+  const std::pair<const char*, HttpResponse> resumed[] = {
+      {"/resumes", {}},
+      {"/then-ignores-range", {.ignoresRange = true}},
+      {"/then-wrong-offset", {.rangeFrom = half / 2}},
+      {"/then-changes", {.etag = "\"changed\""}},
+  };
+  for (auto [path, then] : resumed) {
+    then.file = file;
+    server->Handle(path, HeldAtFirst({.file = file, .holdAt = half}, then));
+  }
+
+  _putws(server->Url(""));
+  fflush(stdout);
+  while (getchar() != EOF) {
+  }
+  server->Stop();
+  return 0;
+}
