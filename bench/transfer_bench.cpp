@@ -68,18 +68,19 @@ void UpAndDownDirectly(const path& file) {
       Bag::Create().Set("HostInfoArray", Array::Create().Append(server)).Set("u64FileSize", size);
   DWORD id = 0;
 
-  The<Hasher>().Start(file.c_str(), kHashMd5 | kHashSha1, waiter, &id, 0);
+  The<Hasher>().Start(CZQBSTR(file.c_str()).Get(), kHashMd5 | kHashSha1, waiter, &id, 0);
   const std::string sha1 = waiter->Wait().GetBytes("bufSha1");
 
   request.SetBytes("bufFileKey", The<FileStore>().AllowUpload(sha1, size, sha1))
       .SetBytes("bufFileHash", sha1);
-  The<Uploader>().SendFile(file.c_str(), request, waiter, &id);
+  The<Uploader>().SendFile(CZQBSTR(file.c_str()).Get(), request, waiter, &id);
   waiter->Wait();
 
   const auto pass = The<FileStore>().AllowDownload(sha1);
   request.Set("strParam", L"/vrx_handler/" + Util::Encode::Encode16(pass.urlKey))
       .Set("strCookie", L"VRX5K=" + Util::Encode::Encode16(pass.cookie));
-  The<Downloader>().Start(FS::CombineQNC(kReceivedFilesRoot, L"copy"), request, waiter, &id);
+  The<Downloader>().Start(CZQBSTR(FS::CombineQNC(kReceivedFilesRoot, L"copy")).Get(), request,
+                          waiter, &id);
   waiter->Wait();
 }
 
