@@ -115,6 +115,37 @@ TEST_F(PictureProxyTest, AnUploadThatIsAlreadyCompleteIsRecordedOnceItsFileIsThe
   }
 }
 
+// A video's message has the plain control too, which mirrors its completions to the picture; they
+// need not name the file.
+TEST_F(PictureProxyTest, ADownloadsCompletionThatNamesNoFileKeepsTheCopyThatIsKnown) {
+  const auto complete = [](const RichPicture& picture, const Bag& event) {
+    The<Core>().Notify(&IGroupShareExt::OnGroupTaskCtrlEvent, picture.jobId,
+                       TaskCtrlEventSource::NormalCtrl,
+                       event.Set("taskState", TaskState::DownloadComplete), Event::TaskComplete);
+  };
+  for (const bool fromRecord : {false, true}) {
+    SCOPED_TRACE(fromRecord ? "known from the stored record" : "known from an earlier event");
+    const SharedFile file =
+        The<GroupSpace>().Share(WriteBytes(Path(L"s"), "x"), {.name = L"clip.mp4"}).value();
+    const RichPicture* picture = &The<RichPictures>().Add(DescribePicture(file));
+    complete(*picture, Bag::Create().Set("localPath", WriteBytes(LocalFile(), "meow").c_str()));
+    if (fromRecord) {
+      Restart(kAlice);
+      picture = &The<RichPictures>().Add(DescribePicture(file));
+    }
+    complete(*picture, Bag::Create());
+
+    const CZQStringW known = LocalFile().c_str();
+    const Bag& result = picture->outcomes.back().result;
+    EXPECT_EQ(result.GetString("strFinalFile"), known);
+    EXPECT_EQ(StoredRecord(result.GetString("strRemotePath")).first, known);
+    picture->Send(Open);
+    EXPECT_THAT(The<FileActions>().opened, ElementsAre(known));
+    Restart(kAlice);
+    EXPECT_TRUE(CardOf(file).Offers(L"GroupFileShareDown_DownloadOpen"));
+  }
+}
+
 TEST_F(PictureProxyTest, ProgressCountsSentBytesInTheirLow32Bits) {
   const RichPicture& picture = AddUpload();
   for (const int state : {4, 7, 12}) {

@@ -57,6 +57,7 @@ class CGroupPicFileCtrlProxy : public MirroredTaskCtrl<IGroupPicFileTaskCtrl> {
   void RefreshProgress(const Bag& event, bool zeroDone);
   void RefreshCompleted(const Bag& event);
   void TakeCompletedUpload(const Bag& event);
+  void TakeDownloadedPath(const Bag& event);
   void SaveGroupInfo(bool downloaded) const;
   void SaveFileRecord(bool downloaded);
   void SaveStateRecord() const;

@@ -126,7 +126,7 @@ void CGroupPicFileCtrlProxy::RefreshCompleted(const Bag& event) {
   if (uploaded) {
     TakeCompletedUpload(event);
   } else {
-    m_strFileLocalPath = FS::ConvertToPureFile(event.GetString("localPath"));
+    TakeDownloadedPath(event);
     SaveGroupInfo(true);
   }
   SaveFileRecord(!uploaded);
@@ -154,6 +154,17 @@ void CGroupPicFileCtrlProxy::TakeCompletedUpload(const Bag& event) {
   SaveGroupInfo(false);
   TakeUploadFolder(event);
   AdoptUploadedPath();
+}
+
+// Both records are written with this path, and the group-share one stores even an empty path, so
+// a completion that names no file keeps the copy that is known, here or on record.
+void CGroupPicFileCtrlProxy::TakeDownloadedPath(const Bag& event) {
+  if (const CZQStringW named = event.GetString("localPath"); !named.IsEmpty()) {
+    m_strFileLocalPath = FS::ConvertToPureFile(named);
+  } else if (m_strFileLocalPath.IsEmpty()) {
+    m_strFileLocalPath =
+        FS::ConvertToPureFile(LookupStoredFileRecord(m_strFileRemotePath).localPath);
+  }
 }
 
 void CGroupPicFileCtrlProxy::SaveGroupInfo(bool downloaded) const {
