@@ -149,7 +149,7 @@ void PageCommand(const HostOptions& options, Arguments& arguments) {
       return IDCANCEL;
     };
     WebControl& web = disk ? OpenDiskPage() : OpenCloudPage();
-    if (url) web.Navigate(*url);
+    if (url) web.GoTo(*url);
     ConsolePage(web).Run();
   });
 }

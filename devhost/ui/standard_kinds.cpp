@@ -85,7 +85,7 @@ struct MenuEntry : FrameImpl<IYKMenuEntry> {
   using FrameImpl::FrameImpl;
 
   STDMETHODIMP GetText(BSTR* text) override { return Give(text, m_text); }
-  STDMETHODIMP SetText(LPCWSTR text) override { return ShowText(text); }
+  STDMETHODIMP SetText(LPCWSTR text) override { return ShowText(FromBstr(text)); }
   STDMETHODIMP SetIcon(LPCWSTR path) override { return Set("icon", path); }
   STDMETHODIMP SetSeparator(BOOL on) override { return Set("separator", on); }
   STDMETHODIMP SetSubMenu(IYKMenu* menu) override {

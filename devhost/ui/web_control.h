@@ -30,6 +30,8 @@ class HOST_API WebControl : public FrameImpl<IYKWebControl> {
   static WebControl* In(const Element& window);
 
   const CZQStringW& Url() const { return m_url; }
+  // The page goes elsewhere by itself, as when its user follows a link.
+  void GoTo(const CZQStringW& url) { m_url = url; }
 
   // The page calls a function of the plug-in. A JSON array or object among the arguments is a
   // script object.
@@ -43,7 +45,10 @@ class HOST_API WebControl : public FrameImpl<IYKWebControl> {
 
   STDMETHODIMP RegisterJSFunctions(const LPCWSTR* names, UINT count, BOOL callable) override;
   STDMETHODIMP SetJSHost(IWebJSHost* host) override { return Give(&m_host, host); }
-  STDMETHODIMP Navigate(LPCWSTR url) override { return Give(&m_url, url); }
+  STDMETHODIMP Navigate(LPCWSTR url) override {
+    GoTo(FromBstr(url));
+    return S_OK;
+  }
   STDMETHODIMP GetCurrentUrl(BSTR* url) override { return Give(url, m_url); }
   STDMETHODIMP CallJSFunction(LPCWSTR function, UINT count, const LPCWSTR* texts, DWORD) override;
   STDMETHODIMP CallJSFunctionRet(LPCWSTR function, UINT count, const LPCWSTR* texts,

@@ -183,7 +183,7 @@ void CDMCtrl::ShowContextMenu() {
   CComPtr<IYKMenuEntry> revoke;
   if (!m_pMenu || FAILED(m_pMenu->CreateEntry(revoke.Put()))) return;
 
-  revoke->SetText(LoadText(L"IDS_OpePanel_MsgRevoke"));
+  revoke->SetText(CZQBSTR(LoadText(L"IDS_OpePanel_MsgRevoke")).Get());
   m_events.Listen(revoke, YKEventId::Click, this, &CDMCtrl::OnRevokeClick);
   m_pMenu->AppendEntry(revoke);
   m_pMenu->Popup(cursor, this);

@@ -8,7 +8,7 @@ namespace devhost {
 namespace {
 
 // Without the prefix for long paths, which the standard library does not understand.
-CZQStringW PathOf(const CZQStringW& folder, LPCWSTR name) {
+CZQStringW PathOf(const CZQStringW& folder, const CZQStringW& name) {
   constexpr std::wstring_view kLongPrefix = LR"(\\?\)";
   const std::wstring_view text = folder;
   return Util::FS::CombinePath(
@@ -19,24 +19,26 @@ CZQStringW PathOf(const CZQStringW& folder, LPCWSTR name) {
 
 STDMETHODIMP SdkDownloads::Init(LPCWSTR root, LPCWSTR client, LPCWSTR platform, LPCWSTR version,
                                 LPCWSTR device, LPCWSTR clientId) {
-  inits.push_back({root, client, platform, version, device, clientId});
+  inits.push_back({FromBstr(root), FromBstr(client), FromBstr(platform), FromBstr(version),
+                   FromBstr(device), FromBstr(clientId)});
   return S_OK;
 }
 
 STDMETHODIMP SdkDownloads::AddTask(uint64_t uin, uint64_t, LPCWSTR name, LPCWSTR folder, LPCWSTR,
                                    LPCWSTR url, LPCWSTR, LPCWSTR, LPCWSTR cookie, BSTR* key) {
-  if (inits.empty() || uin != Util::Contact::GetSelfUin() || !Util::FS::IsFileNameValid(name) ||
+  const CZQStringW fileName = FromBstr(name);
+  if (inits.empty() || uin != Util::Contact::GetSelfUin() || !Util::FS::IsFileNameValid(fileName) ||
       Fails("sdk.addTask")) {
     return E_FAIL;
   }
   const CZQStringW added = CZQStringW::Format(L"download-%u", ++m_lastTask);
-  const CZQStringW target = PathOf(folder, name);
-  m_tasks[added].request = {url, target, target + kCloudSdkTempExt, cookie};
+  const CZQStringW target = PathOf(FromBstr(folder), fileName);
+  m_tasks[added].request = {FromBstr(url), target, target + kCloudSdkTempExt, FromBstr(cookie)};
   return Give(key, added);
 }
 
 STDMETHODIMP SdkDownloads::StartTask(LPCWSTR key) {
-  const CZQStringW id = key;
+  const CZQStringW id = FromBstr(key);
   if (!m_tasks.contains(id) || Fails("sdk.startTask")) return E_FAIL;
   auto& [request, download] = m_tasks[id];
   download.onProgress = [this, id](int64_t done, int64_t total, int speed) {
@@ -50,13 +52,15 @@ STDMETHODIMP SdkDownloads::StartTask(LPCWSTR key) {
 }
 
 STDMETHODIMP SdkDownloads::StopTask(LPCWSTR key) {
-  if (m_tasks.erase(key) == 0) return E_INVALIDARG;
-  TellLater(&IDownloadNotify::OnDownloadCancelled, CZQStringW(key));
+  const CZQStringW id = FromBstr(key);
+  if (m_tasks.erase(id) == 0) return E_INVALIDARG;
+  TellLater(&IDownloadNotify::OnDownloadCancelled, id);
   return S_OK;
 }
 
 STDMETHODIMP SdkDownloads::DeleteTaskFiles(LPCWSTR folder, LPCWSTR name) {
-  return FS::DeleteFileW(PathOf(folder, name) + kCloudSdkTempExt) ? S_OK : S_FALSE;
+  return FS::DeleteFileW(PathOf(FromBstr(folder), FromBstr(name)) + kCloudSdkTempExt) ? S_OK
+                                                                                      : S_FALSE;
 }
 
 void SdkDownloads::Stop() {

@@ -97,8 +97,11 @@ bool SdkUploads::IsBusy() const {
   return !m_jobs.empty();
 }
 
-STDMETHODIMP SdkUploads::Init(LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, DWORD, DWORD) {
+STDMETHODIMP SdkUploads::Init(LPCWSTR root, LPCWSTR client, LPCWSTR platform, LPCWSTR version,
+                              LPCWSTR clientId, DWORD, DWORD) {
   ++inits;
+  introduction = {FromBstr(root), FromBstr(client), FromBstr(platform), FromBstr(version),
+                  FromBstr(clientId)};
   m_ready = true;
   return S_OK;
 }
@@ -115,16 +118,18 @@ STDMETHODIMP SdkUploads::Upload(uint64_t uin, LPCWSTR signKey, LPCWSTR checkKey,
                                 int port, BOOL secure, LPCWSTR extra, LPARAM, LPARAM, LPARAM,
                                 BSTR* uploadKey) {
   if (!m_ready || uin != Util::Contact::GetSelfUin() || Fails("sdk.upload")) return E_FAIL;
-  destinations.push_back({server, port, checkKey, fileId, extra, secure != FALSE});
-  const auto job = AddJob(CZQStringW::Format(L"upload-%u", ++m_lastUpload), signKey);
-  job->shas.assign(shas, shas + count);
+  destinations.push_back({FromBstr(server), port, FromBstr(checkKey), FromBstr(fileId),
+                          FromBstr(extra), secure != FALSE});
+  const auto job = AddJob(CZQStringW::Format(L"upload-%u", ++m_lastUpload), FromBstr(signKey));
+  for (int i = 0; i < count; ++i) job->shas.push_back(FromBstr(shas[i]));
   return Give(uploadKey, job->key);
 }
 
 STDMETHODIMP SdkUploads::StartUpload(LPCWSTR uploadKey) {
-  const auto job = FindJob(uploadKey);
+  const CZQStringW key = FromBstr(uploadKey);
+  const auto job = FindJob(key);
   if (!job || Fails("sdk.startUpload")) {
-    RemoveJob(uploadKey);
+    RemoveJob(key);
     return E_FAIL;
   }
   thread.Post([this, job] { UploadStep(job); });
@@ -132,19 +137,21 @@ STDMETHODIMP SdkUploads::StartUpload(LPCWSTR uploadKey) {
 }
 
 STDMETHODIMP SdkUploads::CancelUpload(LPCWSTR uploadKey) {
-  if (!RemoveJob(uploadKey)) return E_INVALIDARG;
-  TellLater(&IUploadNotify::OnUploadCancelled, CZQStringW(uploadKey));
+  const CZQStringW key = FromBstr(uploadKey);
+  if (!RemoveJob(key)) return E_INVALIDARG;
+  TellLater(&IUploadNotify::OnUploadCancelled, key);
   return S_OK;
 }
 
 STDMETHODIMP SdkUploads::CalcSha(LPCWSTR signKey) {
   if (!m_ready || Fails("sdk.calcSha")) return E_FAIL;
-  thread.Post([this, job = AddJob(signKey, signKey)] { HashStep(job); });
+  const CZQStringW key = FromBstr(signKey);
+  thread.Post([this, job = AddJob(key, key)] { HashStep(job); });
   return S_OK;
 }
 
 STDMETHODIMP SdkUploads::StopCalcSha(LPCWSTR signKey) {
-  return RemoveJob(signKey) ? S_OK : E_INVALIDARG;
+  return RemoveJob(FromBstr(signKey)) ? S_OK : E_INVALIDARG;
 }
 
 void SdkUploads::Stop() {

@@ -35,8 +35,10 @@ class HOST_API SdkUploads : public SdkObject<IPXUploadSdk, IUploadNotify> {
   std::vector<Destination> destinations;
   int inits = 0;
   int shutdowns = 0;
+  std::vector<CZQStringW> introduction;  // The texts of the last Init.
 
-  STDMETHODIMP Init(LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, DWORD, DWORD) override;
+  STDMETHODIMP Init(LPCWSTR root, LPCWSTR client, LPCWSTR platform, LPCWSTR version,
+                    LPCWSTR clientId, DWORD, DWORD) override;
   STDMETHODIMP UnInit() override;
   STDMETHODIMP Upload(uint64_t uin, LPCWSTR signKey, LPCWSTR checkKey, const LPCWSTR* shas,
                       int count, LPCWSTR server, LPCWSTR fileId, int port, BOOL secure,

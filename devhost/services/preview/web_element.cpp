@@ -46,7 +46,7 @@ HRESULT WebElement::Invoke(const CZQStringW& function, int argument) {
 
 STDMETHODIMP WebElement::Navigate(LPCWSTR url) {
   if (Destroyed() || Fails("web.navigate")) return E_FAIL;
-  navigations.emplace_back(url);
+  navigations.push_back(FromBstr(url));
   The<Loop>().Post([this, hold = KeepAlive(), count = navigations.size()] {
     if (!Destroyed() && count == navigations.size()) The<PreviewService>().RunPage(*this);
   });
@@ -54,7 +54,7 @@ STDMETHODIMP WebElement::Navigate(LPCWSTR url) {
 }
 
 STDMETHODIMP WebElement::Reload() {
-  return navigations.empty() ? E_FAIL : Navigate(CZQStringW(navigations.back()));
+  return navigations.empty() ? E_FAIL : Navigate(CZQBSTR(navigations.back()).Get());
 }
 
 STDMETHODIMP WebElement::SetCookie(LPCWSTR host, LPCWSTR name, LPCWSTR value, LPCWSTR domain,

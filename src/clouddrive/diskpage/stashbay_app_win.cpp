@@ -58,7 +58,7 @@ void CStashbayAppWin::AttachPage() {
   m_web = FindChildAs<IYKWebControl>(this, L"stashbay_webctrl");
   if (!m_web) return;
   m_bridge->SetWebCtrl(m_web);
-  m_web->Navigate(StartAddress());
+  m_web->Navigate(CZQBSTR(StartAddress()).Get());
 }
 
 HRESULT CStashbayAppWin::Tell(LPCWSTR function, const std::vector<CZQStringW>& arguments) {

@@ -66,8 +66,10 @@ CPxDownloaderBase::CPxDownloaderBase() {
 STDMETHODIMP CPxDownloaderBase::Init() {
   return NoThrow([this] {
     const CComPtr<IPXDownloadWrapper> wrapper = Make<CPXDownloadWrapper>();
-    if (FAILED(wrapper->Init(SdkClient::Root(), SdkClient::kName, SdkClient::kPlatform,
-                             SdkClient::Version(), L"PC", SdkClient::kId))) {
+    if (FAILED(wrapper->Init(CZQBSTR(SdkClient::Root()).Get(), CZQBSTR(SdkClient::kName).Get(),
+                             CZQBSTR(SdkClient::kPlatform).Get(),
+                             CZQBSTR(SdkClient::Version()).Get(), CZQBSTR(L"PC").Get(),
+                             CZQBSTR(SdkClient::kId).Get()))) {
       return E_FAIL;
     }
     wrapper->SetEventSink(SwitchToMainLoop(m_sdkSink.Get()));
@@ -116,7 +118,7 @@ STDMETHODIMP CPxDownloaderBase::Cancel(uint64_t id) {
   PxDownloadTask* task = FindTask(id);
   if (!task) return E_FAIL;
   return NoThrow([&, hold = KeepAlive()] {
-    m_wrapper->StopTask(task->m_strSdkTaskKey);
+    m_wrapper->StopTask(CZQBSTR(task->m_strSdkTaskKey).Get());
     DeleteFilesOf(*task);
     m_idsByKey.erase(task->m_strSdkTaskKey);
     task->m_claim.Release();  // The sink may start another download there at once.
@@ -128,7 +130,7 @@ STDMETHODIMP CPxDownloaderBase::Cancel(uint64_t id) {
 STDMETHODIMP CPxDownloaderBase::Pause(uint64_t id) {
   PxDownloadTask* task = FindTask(id);
   if (!task) return E_FAIL;
-  m_wrapper->StopTask(task->m_strSdkTaskKey);
+  m_wrapper->StopTask(CZQBSTR(task->m_strSdkTaskKey).Get());
   task->m_nState = DownloaderTaskState::Paused;
   Fire(*task, &IDownloaderEvent::OnDownloadPause);
   return S_OK;
@@ -160,9 +162,11 @@ PxDownloadTask* CPxDownloaderBase::FindTask(uint64_t id) {
 // Changes nothing unless the SDK both takes the task and starts it.
 HRESULT CPxDownloaderBase::StartTransfer(PxDownloadTask& task, const CZQStringW& folder) {
   CZQBSTR key;
-  HRESULT hr = m_wrapper->AddTask(
-      Util::Contact::GetSelfUin(), task.m_u64FileSize, Util::FS::GetFileName(task.m_strSavePath),
-      folder, task.m_strTaskTag, task.m_strUrl, L"", L"", task.m_strCookie, key.Put());
+  HRESULT hr = m_wrapper->AddTask(Util::Contact::GetSelfUin(), task.m_u64FileSize,
+                                  CZQBSTR(Util::FS::GetFileName(task.m_strSavePath)).Get(),
+                                  CZQBSTR(folder).Get(), CZQBSTR(task.m_strTaskTag).Get(),
+                                  CZQBSTR(task.m_strUrl).Get(), CZQBSTR(L"").Get(),
+                                  CZQBSTR(L"").Get(), CZQBSTR(task.m_strCookie).Get(), key.Put());
   if (SUCCEEDED(hr)) hr = m_wrapper->StartTask(key.Get());
   if (FAILED(hr)) return hr;
   m_idsByKey.erase(std::exchange(task.m_strSdkTaskKey, key));
@@ -171,7 +175,8 @@ HRESULT CPxDownloaderBase::StartTransfer(PxDownloadTask& task, const CZQStringW&
 }
 
 void CPxDownloaderBase::DeleteFilesOf(const PxDownloadTask& task) {
-  m_wrapper->DeleteTaskFiles(FolderOf(task), Util::FS::GetFileName(task.m_strSavePath));
+  m_wrapper->DeleteTaskFiles(CZQBSTR(FolderOf(task)).Get(),
+                             CZQBSTR(Util::FS::GetFileName(task.m_strSavePath)).Get());
   ForgetOrigin(WorkingFileOf(task));
 }
 

@@ -58,8 +58,10 @@ STDMETHODIMP CIEVrxWrapper::Init() {
     m_registry = {};
     m_wrapper.Reset();
     const CComPtr<IPXUploadWrapper> wrapper = Make<CPXUploadWrapper>();
-    if (FAILED(wrapper->Init(SdkClient::Root(), SdkClient::kName, SdkClient::kPlatform,
-                             SdkClient::Version(), SdkClient::kId, 0, kAppId))) {
+    if (FAILED(wrapper->Init(CZQBSTR(SdkClient::Root()).Get(), CZQBSTR(SdkClient::kName).Get(),
+                             CZQBSTR(SdkClient::kPlatform).Get(),
+                             CZQBSTR(SdkClient::Version()).Get(), CZQBSTR(SdkClient::kId).Get(), 0,
+                             kAppId))) {
       return E_FAIL;
     }
     CQuitAction::Watch(this, CPXUploadWrapper::SdkObject());
@@ -90,7 +92,7 @@ STDMETHODIMP CIEVrxWrapper::FileSign(LPCWSTR path, VARIANT, int* signId) {
   return WithSdk([&] {
     const int id = ++m_lastSignId;
     const CZQStringW key = MakeSignKey(path, id);
-    if (const HRESULT hr = m_wrapper->CalcSha(key); FAILED(hr)) return hr;
+    if (const HRESULT hr = m_wrapper->CalcSha(CZQBSTR(key).Get()); FAILED(hr)) return hr;
     m_registry.SetRecord(key, {.signId = id});
     *signId = id;
     return S_OK;
@@ -100,7 +102,7 @@ STDMETHODIMP CIEVrxWrapper::FileSign(LPCWSTR path, VARIANT, int* signId) {
 STDMETHODIMP CIEVrxWrapper::StopFileSign(int signId, int*) {
   return WithSdk([&] {
     const CZQStringW key = m_registry.GetSignKeyById(signId);
-    m_wrapper->StopCalcSha(key);
+    m_wrapper->StopCalcSha(CZQBSTR(key).Get());
     m_registry.RemoveRecord(key);
   });
 }
@@ -126,11 +128,14 @@ STDMETHODIMP CIEVrxWrapper::UploadFileV3(LPCWSTR server, int port, LPCWSTR check
     if (record.signId == 0) return E_FAIL;
 
     const int id = ++m_lastUploadId;
-    const std::vector<LPCWSTR> shas(record.shas.begin(), record.shas.end());
+    const std::vector<CZQBSTR> shaTexts(record.shas.begin(), record.shas.end());
+    std::vector<LPCWSTR> shas;
+    for (const CZQBSTR& sha : shaTexts) shas.push_back(sha.Get());
     CZQBSTR uploadKey;
-    HRESULT hr = m_wrapper->Upload(Util::Contact::GetSelfUin(), signKey, checkKey, shas.data(),
-                                   static_cast<int>(shas.size()), server, fileId, port, secure > 0,
-                                   extra, 0, 0, 0, uploadKey.Put());
+    HRESULT hr = m_wrapper->Upload(
+        Util::Contact::GetSelfUin(), CZQBSTR(signKey).Get(), CZQBSTR(checkKey).Get(), shas.data(),
+        static_cast<int>(shas.size()), CZQBSTR(server).Get(), CZQBSTR(fileId).Get(), port,
+        secure > 0, CZQBSTR(extra).Get(), 0, 0, 0, uploadKey.Put());
     if (SUCCEEDED(hr)) hr = StartUpload(signKey, uploadKey, id);
     if (SUCCEEDED(hr)) *uploadId = id;
     return hr;
@@ -139,7 +144,7 @@ STDMETHODIMP CIEVrxWrapper::UploadFileV3(LPCWSTR server, int port, LPCWSTR check
 
 // After a failure the hash stays, so that the page can try again.
 HRESULT CIEVrxWrapper::StartUpload(const CZQStringW& signKey, const CZQStringW& uploadKey, int id) {
-  if (const HRESULT hr = m_wrapper->StartUpload(uploadKey); FAILED(hr)) return hr;
+  if (const HRESULT hr = m_wrapper->StartUpload(CZQBSTR(uploadKey).Get()); FAILED(hr)) return hr;
   auto record = m_registry.GetRecord(signKey);
   record.uploadId = id;
   m_registry.SetRecord(signKey, std::move(record));
@@ -152,14 +157,16 @@ STDMETHODIMP CIEVrxWrapper::StopUpload(int uploadId, int* result) {
   return WithSdk([&] {
     const CZQStringW key = m_registry.GetUploadKeyById(uploadId);
     *result = key.IsEmpty() ? -1 : 0;
-    return key.IsEmpty() ? E_FAIL : m_wrapper->CancelUpload(key);
+    return key.IsEmpty() ? E_FAIL : m_wrapper->CancelUpload(CZQBSTR(key).Get());
   });
 }
 
 STDMETHODIMP CIEVrxWrapper::CancelAll() {
   if (!m_wrapper) return S_OK;
   return NoThrow([this] {
-    for (const auto& [key, id] : m_registry.SnapshotUploads()) m_wrapper->CancelUpload(key);
+    for (const auto& [key, id] : m_registry.SnapshotUploads()) {
+      m_wrapper->CancelUpload(CZQBSTR(key).Get());
+    }
     m_registry.ClearUploads();
   });
 }

@@ -33,7 +33,7 @@ HRESULT CCirrumAppWin::CreatePage(IYKElement* parent) {
   const auto pageCtrl = FindChildAs<IYKElement>(GetFrameContainerOf(this), L"ContractInfoPageCtrl");
   m_pWebCtrl = FindChildAs<IYKWebControl>(pageCtrl, L"ContractInfoCtrlWebKit");
   if (!m_pWebCtrl) return E_FAIL;
-  m_pWebCtrl->Navigate(m_strUrl);
+  m_pWebCtrl->Navigate(CZQBSTR(m_strUrl).Get());
 
   m_page.SetWebControl(m_pWebCtrl);
   m_bridge.SetWebControl(m_pWebCtrl);

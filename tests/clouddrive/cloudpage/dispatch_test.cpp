@@ -42,7 +42,7 @@ TEST_F(CloudBridge, ListsItsFunctionsAndFindsThemInAnyCase) {
 TEST_F(CloudBridge, ServesOnlyTheTrustedOrigins) {
   for (const LPCWSTR url : {L"https://cloud.example", L"https://cloud.example/a?b",
                             L"HTTPS://Cloud.Example:443/", L"https://cloud.example#top"}) {
-    m_page->Navigate(url);
+    m_page->GoTo(url);
     EXPECT_HR(Invoke(L"GetVersion").hr, S_OK) << Util::Convert::Utf8FromWS(url);
   }
   for (const LPCWSTR url :
@@ -52,7 +52,7 @@ TEST_F(CloudBridge, ServesOnlyTheTrustedOrigins) {
         L"https://evil.example/https://cloud.example", L"https://evil.example\\@cloud.example/",
         L"data:text/html,https://cloud.example", L"about:blank", L"http://cloud.example/",
         L"http://cloud.example:443/"}) {
-    m_page->Navigate(url);
+    m_page->GoTo(url);
     EXPECT_HR(Invoke(L"GetVersion").hr, E_FAIL) << Util::Convert::Utf8FromWS(url);
   }
 
@@ -60,16 +60,16 @@ TEST_F(CloudBridge, ServesOnlyTheTrustedOrigins) {
   The<Resources>().SetText(L"Domain_Cirrum_TrustedOrigins",
                            L"https://other.example:8443/ http://cloud.example");
   for (const LPCWSTR url : {L"https://other.example:8443/drive", L"http://cloud.example:80/a"}) {
-    m_page->Navigate(url);
+    m_page->GoTo(url);
     EXPECT_HR(Invoke(L"GetVersion").hr, S_OK) << Util::Convert::Utf8FromWS(url);
   }
-  m_page->Navigate(L"https://cloud.example/");
+  m_page->GoTo(L"https://cloud.example/");
   EXPECT_HR(Invoke(L"GetVersion").hr, E_FAIL);
 }
 
 TEST_F(CloudBridge, DoesNothingForAForeignPage) {
   const Texts names = Functions();
-  m_page->Navigate(L"https://cloud.example.evil.example/");
+  m_page->GoTo(L"https://cloud.example.evil.example/");
   const Json::Value path = ScriptPath(Path(L"evil.exe"));
   for (const CZQStringW& name : names) {
     SCOPED_TRACE(Util::Convert::Utf8FromWS(name));

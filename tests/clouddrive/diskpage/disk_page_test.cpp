@@ -120,7 +120,7 @@ TEST_F(DiskPageTest, ServesOnlyThePagesOfItsOwnOrigin) {
   Window()->JumpToShare(4);  // Told to the page once it says that it has loaded.
   for (const LPCWSTR url : {L"https://disk.example.evil.example/", L"http://disk.example/",
                             L"https://disk.example:8443/", L""}) {
-    m_page->Navigate(url);
+    m_page->GoTo(url);
     for (const auto& [name, arguments] : kCalls) {
       const InvokeResult result = m_page->Invoke(name, arguments);
       EXPECT_HR(result.hr, E_FAIL) << name;
@@ -136,7 +136,7 @@ TEST_F(DiskPageTest, ServesOnlyThePagesOfItsOwnOrigin) {
   EXPECT_TRUE(m_page->Property("showMessages").IsEmpty());
 
   The<Resources>().SetText(L"Domain_Stashbay_TrustedOrigins", L"http://disk.example");
-  m_page->Navigate(L"http://disk.example/drive");
+  m_page->GoTo(L"http://disk.example/drive");
   EXPECT_HR(m_page->Invoke(L"PageLoadComplete", {true}).hr, S_OK);
   EXPECT_THAT(m_page->CallsOf(L"_kz_jump_to_share"), SizeIs(1));
 }

@@ -5,6 +5,7 @@
 #include "clouddrive/sdk/upload_wrapper.h"
 #include "devhost/services/cloud_sdk/sdk_uploads.h"
 #include "devhost/services/login_flow.h"
+#include "host/file_system.h"
 #include "tests/support/hostsdk_test.h"
 
 namespace {
@@ -88,6 +89,9 @@ TEST_F(PageUploadsTest, HashesAndUploadsAFileAndTellsThePage) {
   EXPECT_EQ(Await(UploadFinished), LR"({"ErrMsg":"","ErrorCode":0,"EventType":3,"LocalID":1})");
   EXPECT_THAT(The<SdkUploads>().destinations,
               ElementsAre(SdkUploads::Destination{L"up.example", 443, L"check", L"id", L"", true}));
+  EXPECT_THAT(The<SdkUploads>().introduction,
+              ElementsAre(L"OSRoot:\\" + Util::Dir::GetAppDataDir() + L"Quorvex\\Mivo\\", L"PCMivo",
+                          L"windows", L"310", L"KPC_TRELLIN"));
   EXPECT_THAT(Stored(), Contains(kShaOfAbc));
   EXPECT_EQ(Upload(1), L"!-1") << "a hash serves one upload";
 }

@@ -85,7 +85,7 @@ CComPtr<IYKMenuEntry> FilePopupMenu::Add(const MenuItem& item) const {
   IYKMenu* menu = item.inSubMenu ? m_spSubMenu : m_spPopupMenu;
   CComPtr<IYKMenuEntry> entry;
   if (!menu || FAILED(menu->CreateEntry(entry.Put())) || !entry) return nullptr;
-  entry->SetText(item.text);
+  entry->SetText(CZQBSTR(item.text).Get());
   if (!item.icon.IsEmpty()) entry->SetIcon(item.icon);
   if (item.data) entry->SetUserData(item.data);
   menu->AppendEntry(entry);

@@ -112,7 +112,7 @@ bool CGroupSharePreViewer::NavigateTo(const Bag& data) {
   const CZQStringW url = data.GetString("strPreviewUrl");
   if (!m_spWeb || url.IsEmpty()) return false;
   SetLoginCookies(data.GetString("strDns"));
-  m_spWeb->Navigate(url);
+  m_spWeb->Navigate(CZQBSTR(url).Get());
   return true;
 }
 
