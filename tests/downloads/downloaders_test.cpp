@@ -2,6 +2,7 @@
 #include "devhost/libs/log.h"
 #include "devhost/services/cloud_sdk/sdk_downloads.h"
 #include "devhost/services/http/accelerator.h"
+#include "devhost/services/http/http_job.h"
 #include "devhost/services/http/http_server.h"
 #include "downloads/downloader.h"
 #include "downloads/working_file_origin.h"
@@ -201,6 +202,16 @@ TEST_P(BackEndTest, ARefusedStartLeavesNoTaskAndFiresNothing) {
   EXPECT_HR(task.started, E_FAIL);
   EXPECT_THAT(task.events->names, IsEmpty());
   EXPECT_EQ(BackEnd()->GetTaskInfo(GetParam() == Http ? 200000001 : 1), nullptr);
+}
+
+// A host's client may not outlive its own call, so one that has ended goes only after it returns.
+TEST_F(DownloadsTest, AnHttpClientThatEndedIsDestroyedOnlyOnceItsCallHasReturned) {
+  const int before = HttpClientsDestroyedInTheirOwnCalls();
+  EXPECT_EQ(Start(Http, Serve()).AwaitEnd(), 0u);
+  EXPECT_EQ(Start(Http, Serve({.status = 404}), L"gone.bin").AwaitEnd(), 404u);
+  EXPECT_GT(Start(Http, Serve({.cutAt = kHalf}), L"cut.bin").AwaitEnd(), 0u);
+  The<Loop>().RunUntilIdle();
+  EXPECT_EQ(HttpClientsDestroyedInTheirOwnCalls(), before);
 }
 
 TEST_P(BackEndTest, ARetryAtOnceOutlivesTheCleanupAfterTheFailure) {

@@ -12,6 +12,22 @@ using devhost::The;
 
 namespace {
 
+// The client whose sink is being called, on the main loop.
+const CHttpClient* g_calling = nullptr;
+int g_destroyedInTheirOwnCalls = 0;
+
+// Touches nothing of the client when it ends, since the call may have destroyed it.
+class CallingScope {
+ public:
+  explicit CallingScope(const CHttpClient* client) : m_earlier(std::exchange(g_calling, client)) {}
+  CallingScope(const CallingScope&) = delete;
+  CallingScope& operator=(const CallingScope&) = delete;
+  ~CallingScope() { g_calling = m_earlier; }
+
+ private:
+  const CHttpClient* const m_earlier;
+};
+
 bool HasLineBreak(const std::pair<const CZQStringW, CZQStringW>& header) {
   return (header.first + header.second).View().find_first_of(L"\r\n") != std::wstring_view::npos;
 }
@@ -52,6 +68,7 @@ class CHttpClient::Impl {
     if (!sink || (news.event != HttpJob::Complete && !(eventMask & 1 << news.event))) return;
     const auto done = static_cast<DWORD>(news.done);
     const auto total = static_cast<DWORD>(news.total);
+    const CallingScope calling(m_client);
     switch (news.event) {
       case HttpJob::Connecting:
         return sink->OnConnecting(m_client, news.url);
@@ -75,7 +92,12 @@ class CHttpClient::Impl {
 
 CHttpClient::CHttpClient() : m_impl(std::make_unique<Impl>(this)) {}
 
-CHttpClient::~CHttpClient() { CancelDownload(); }
+CHttpClient::~CHttpClient() {
+  if (g_calling == this) ++g_destroyedInTheirOwnCalls;
+  CancelDownload();
+}
+
+int devhost::HttpClientsDestroyedInTheirOwnCalls() { return g_destroyedInTheirOwnCalls; }
 
 void CHttpClient::SetUIInterface(CZQHttpDownloadSink* sink) { m_impl->sink = sink; }
 

@@ -82,4 +82,8 @@ class HttpThreads : public Service<> {
   std::list<Worker> m_workers;
 };
 
+// How many clients were destroyed inside a call to their own sink. This client survives it; a
+// host's may not.
+HOST_API int HttpClientsDestroyedInTheirOwnCalls();
+
 }  // namespace devhost
