@@ -19,6 +19,9 @@ using testing::IsEmpty;
 
 void PrintTo(const CZQStringW& text, std::ostream* out);
 
+// A user's stored record of a group file: the local path, and the record's fields.
+std::pair<CZQStringW, Bag> StoredGroupFileRecord(const CZQStringW& remotePath, DWORD user = kAlice);
+
 #define EXPECT_HR(call, expected) EXPECT_EQ(HRESULT{call}, HRESULT{expected})
 
 // The host alone. A fixture's own COM references must be gone before TearDown.

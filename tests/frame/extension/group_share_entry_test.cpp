@@ -106,14 +106,8 @@ TEST_F(GroupShareEntryTest, ARecordIsStoredInTheHostsFormEvenWhenTheListCannotBe
   The<Faults>().Fail("storage.open", 1);
   Share()->SaveGroupInfoInStorage(kGroupUin, path, L"/102/a", TaskState::DownloadComplete, TRUE);
 
-  CComPtr<IZQStorage> storage;
-  The<Core>().GetHostService(IID_IZQStorage, storage.PutVoid());
-  CComPtr<IZQStorageItem> item;
-  storage->OpenItem(L"Group", L"GroupFile", item.Put());
-  Bag records;
-  item->Read(L"RemotePath", records.Put());
-  EXPECT_EQ(records.GetString("/102/a10001"), path);
-  const Bag info = records.GetBag("/102/a10001_Info");
+  const auto [stored, info] = StoredGroupFileRecord(L"/102/a");
+  EXPECT_EQ(stored, path);
   EXPECT_EQ(info.GetInt("nStatus"), 108);
   EXPECT_TRUE(info.GetBool("bAlreadyDownload"));
   EXPECT_NEAR(info.GetInt64("u64LastModifyTime"), time(nullptr), 3600);

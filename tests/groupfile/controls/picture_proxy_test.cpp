@@ -8,7 +8,6 @@
 #include "devhost/services/reports.h"
 #include "host/group_share.h"
 #include "host/plugin_classes.h"
-#include "host/storage.h"
 #include "tests/support/host_test.h"
 #include "tests/support/slots.h"
 
@@ -46,18 +45,6 @@ class PictureProxyTest : public PluginTest {
     Fire(Event::TaskComplete, 13, Bag::Create().Set("remotePath", L"/104/abc"));
   }
   static int StateOf(const RichPicture& picture) { return picture.Ask(AskState).GetInt("nStatus"); }
-
-  // The user's stored record of a group file: the local path and the record's fields.
-  static std::pair<CZQStringW, Bag> StoredRecord(const CZQStringW& remotePath) {
-    CComPtr<IZQStorage> storage;
-    The<Core>().GetHostService(IID_IZQStorage, storage.PutVoid());
-    CComPtr<IZQStorageItem> item;
-    storage->OpenItem(L"Group", L"GroupFile", item.Put());
-    Bag records;
-    item->Read(L"RemotePath", records.Put());
-    const std::string key = Util::Convert::Utf8FromWS(remotePath) + std::to_string(kAlice);
-    return {records.GetString(key.c_str()), records.GetBag((key + "_Info").c_str())};
-  }
 
   fs::path LocalFile() const { return Path(L"pictures") / L"cat.png"; }
   static const std::vector<Box>& Boxes() { return The<Dialogs>().boxes; }
@@ -108,7 +95,7 @@ TEST_F(PictureProxyTest, AnUploadThatIsAlreadyCompleteIsRecordedOnceItsFileIsThe
                              .Set("nStatus", 14);
     if (!fileKept) fs::remove(LocalFile());
     The<RichPictures>().Add(creation);
-    const auto [localPath, info] = StoredRecord(CZQStringW(L"/102//") + fileId);
+    const auto [localPath, info] = StoredGroupFileRecord(CZQStringW(L"/102//") + fileId);
     EXPECT_EQ(localPath, recorded ? LocalFile().c_str() : L"");
     EXPECT_EQ(info.GetInt("nStatus", -1), recorded ? 14 : -1);
     EXPECT_EQ(info.GetUInt64("u64LastModifyTime") != 0, recorded);
@@ -138,7 +125,7 @@ TEST_F(PictureProxyTest, ADownloadsCompletionThatNamesNoFileKeepsTheCopyThatIsKn
     const CZQStringW known = LocalFile().c_str();
     const Bag& result = picture->outcomes.back().result;
     EXPECT_EQ(result.GetString("strFinalFile"), known);
-    EXPECT_EQ(StoredRecord(result.GetString("strRemotePath")).first, known);
+    EXPECT_EQ(StoredGroupFileRecord(result.GetString("strRemotePath")).first, known);
     picture->Send(Open);
     EXPECT_THAT(The<FileActions>().opened, ElementsAre(known));
     Restart(kAlice);
