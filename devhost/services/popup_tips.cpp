@@ -21,7 +21,7 @@ struct MessageRelay : Listener<IYKMessageListener> {
 
 STDMETHODIMP PopupTips::ShowTip(IZQPopupTipSink* sink, LPARAM, LPCWSTR, LPARAM, LPARAM, BOOL) {
   if (!sink || Fails("tip.show")) return E_FAIL;
-  const auto window = Query<IYKWin>(The<Desktop>().NewElement(L"window"));
+  const auto window = Query<IYKStandardWin>(The<Desktop>().NewElement(L"window"));
   window->Create(nullptr, nullptr);
   window->SetName(kWindowName);
   Query<IYKMessageSupporter>(window)->AddMessageListener(Make<MessageRelay>(sink));

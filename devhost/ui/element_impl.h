@@ -193,7 +193,7 @@ class FrameImpl : public ElementImpl<I>,
 template <class I>
 class WindowImpl : public FrameImpl<I> {
  public:
-  COM_MAP(FRAME_INTERFACES(I), IYKStandardWin, IYKPopupWin, IYKWin);
+  COM_MAP(FRAME_INTERFACES(I), IYKStandardWin);
 
   explicit WindowImpl(const CZQStringW& kind) : FrameImpl<I>(kind) { this->m_hidden = true; }
 

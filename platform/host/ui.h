@@ -27,7 +27,7 @@ struct IYKElement : IDispatch {
   // The host's contract gives GetOwner only; SetOwner is inferred from it. A control passes every
   // call on to its element, which so never meets the control: for GetOwner to answer the control,
   // and a found child or an event's source to be it, the control must name itself once. It does
-  // so here, at the position before GetOwner.
+  // so here, at the position before GetOwner. The README asks this of a host's framework.
   STDMETHOD(SetOwner)(IYKElement* owner) PURE;
   STDMETHOD(GetOwner)(IYKElement** owner) PURE;
   STDMETHOD(SetExtraData)(IZQData* data) PURE;
@@ -124,6 +124,8 @@ DECLARE_IID(IYKFrame, "A5DFF81A-B003-4967-A286-87EB38041C7C");
 struct IYKControl : IYKFrame {};
 DECLARE_IID(IYKControl, "0BFBD0C8-507B-46DC-BC8C-D68AF3BAF298");
 
+// The framework gives a window one id, the standard window's. Its positions from 234 are these
+// two interfaces', which have no id of their own: a window is reached as a standard window.
 struct IYKWin : IYKControl {
   RESERVED_SLOTS(234, 16);
   STDMETHOD(SetTopmost)(BOOL topmost) PURE;
@@ -139,13 +141,11 @@ struct IYKWin : IYKControl {
   RESERVED_SLOTS(287, 32);
   RESERVED_SLOTS(319, 1);
 };
-DECLARE_IID(IYKWin, "92B7E4A0-5F18-4C6D-A3E9-D4610B8F27C5");
 
 #define IYKWin_UNNAMED_SLOTS(Run, a) \
   Run(a, 234, 16) Run(a, 251, 14) Run(a, 267, 9) Run(a, 277, 7) Run(a, 287, 32) Run(a, 319, 1)
 
 struct IYKPopupWin : IYKWin {};
-DECLARE_IID(IYKPopupWin, "1C64F9B3-87D2-4A05-9E71-3B5A0D8C62F4");
 
 // A custom window's own methods begin at 320.
 struct IYKStandardWin : IYKPopupWin {};

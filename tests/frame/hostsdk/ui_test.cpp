@@ -3,7 +3,6 @@
 #include "devhost/ui/desktop.h"
 #include "frame/hostsdk/ui/custom_window.h"
 #include "frame/hostsdk/ui/listeners.h"
-#include "host/plugin_classes.h"
 #include "tests/support/hostsdk_test.h"
 
 struct ISampleControl : IYKControl {};
@@ -38,9 +37,10 @@ void CallEachUnnamed(Interface* object, UnnamedCalls& calls, std::integer_sequen
   (callIfUnnamed.template operator()<n>(), ...);
 }
 
-template <class Interface, class Object>
+// A window's positions are reached through the standard window's id, the only one they have.
+template <class Interface, class Through = Interface, class Object>
 void CallEachUnnamed(const Object& object, UnnamedCalls& calls) {
-  const auto as = Query<Interface>(object);
+  const auto as = Query<Through>(object);
   ASSERT_TRUE(as);
   CallEachUnnamed<Interface>(as.Get(), calls, std::make_integer_sequence<int, 320>());
 }
@@ -101,7 +101,7 @@ TEST_F(UiTest, EveryUnnamedPositionOfAControlOrWindowReachesItsElementWithItsArg
   calls.clear();
   CallEachUnnamed<IYKElement>(window, calls);
   CallEachUnnamed<IYKFrame>(window, calls);
-  CallEachUnnamed<IYKWin>(window, calls);
+  CallEachUnnamed<IYKWin, IYKStandardWin>(window, calls);
   CallEachUnnamed<IYKEventSupporter>(window, calls);
   EXPECT_EQ(Element::From(Query<IYKElement>(window))->UnnamedCalls(), calls);
 }
@@ -165,28 +165,5 @@ TEST_F(UiTest, TheMessageHelperStopsAltogetherWhenOneElementIsDestroyed) {
 
   EXPECT_THAT(m_keys, ElementsAre('B'));
 }
-
-// The plug-in's own controls and windows, fresh from their class objects and never created.
-class ControlClassesTest : public PluginTest, public testing::WithParamInterface<CLSID> {};
-
-TEST_P(ControlClassesTest, PassesUnnamedPositionsOnAndSurvivesADestroyBeforeCreate) {
-  const auto control = The<Plugin>().Create<IYKElement>(GetParam());
-  ASSERT_TRUE(control);
-  UnnamedCalls calls;
-  CallUnnamed<IYKElement, 8>(control, calls);
-  CallUnnamed<IYKFrame, 200>(Query<IYKFrame>(control), calls);
-  CallUnnamed<IYKEventSupporter, 10>(Query<IYKEventSupporter>(control), calls);
-  if (const auto window = Query<IYKWin>(control)) CallUnnamed<IYKWin, 300>(window, calls);
-  EXPECT_EQ(Element::From(control)->UnnamedCalls(), calls);
-
-  EXPECT_HR(control->Destroy(), S_OK);
-  EXPECT_TRUE(Element::From(control)->Destroyed());
-}
-
-INSTANTIATE_TEST_SUITE_P(, ControlClassesTest,
-                         testing::Values(CLSID_CDMCtrl, CLSID_CGroupFileTaskCtrl,
-                                         CLSID_CGroupPicFileCtrlProxy,
-                                         CLSID_CGroupPictureDownloadTaskCtrl,
-                                         CLSID_CStashbayAppWin));
 
 }  // namespace

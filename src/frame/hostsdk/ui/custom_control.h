@@ -17,6 +17,17 @@
 
 #define FORWARD(Interface, Name, arity) RELAY_METHOD(Interface, Name, arity, Forward)
 
+// The interface that a named position is forwarded through. A window's own positions have no id
+// but the standard window's.
+template <class Interface>
+struct ForwardedThrough {
+  using Type = Interface;
+};
+template <>
+struct ForwardedThrough<IYKWin> {
+  using Type = IYKStandardWin;
+};
+
 // `I` is the control's own interface. It comes first among the bases, so that the `this` of a
 // thunk, which is this class, is also an interface pointer.
 template <class I>
@@ -58,7 +69,8 @@ class TYKCustomElement : public IDispatchImpl<I>, public CComObjectRoot, public 
 
   template <auto Method, class... Args>
   HRESULT Forward(Args... args) {
-    const auto inner = Query<typename MethodTraits<decltype(Method)>::Class>(m_inner);
+    using Declaring = typename MethodTraits<decltype(Method)>::Class;
+    const auto inner = Query<typename ForwardedThrough<Declaring>::Type>(m_inner);
     return inner ? (inner.Get()->*Method)(args...) : E_FAIL;
   }
 

@@ -3,9 +3,8 @@
 
 #include "frame/hostsdk/ui/custom_control.h"
 
-#define CUSTOM_WINDOW_INTERFACES(I)                                                            \
-  CUSTOM_CONTROL_INTERFACES(I), IYKStandardWin, IYKPopupWin, IYKWin, IDropTarget, IYKFocusMgr, \
-      IYKTabCtrlMgr
+#define CUSTOM_WINDOW_INTERFACES(I) \
+  CUSTOM_CONTROL_INTERFACES(I), IYKStandardWin, IDropTarget, IYKFocusMgr, IYKTabCtrlMgr
 
 // Its inner element is a standard window, not created yet.
 template <class I>

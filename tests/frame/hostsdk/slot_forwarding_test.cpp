@@ -1,0 +1,417 @@
+// The positions that controls and windows pass on without naming them, against inner elements
+// whose unnamed positions take what a real framework's might: doubles in registers and on the
+// stack, a float, a structure by value and a 64-bit integer. The elements answer only the
+// framework's own ids, and their event supporter is a tear-off, made anew for each query.
+#include <deque>
+#include <set>
+
+#include "devhost/ui/element_impl.h"
+#include "frame/hostsdk/ui/custom_window.h"
+#include "host/plugin_classes.h"
+#include "tests/support/hostsdk_test.h"
+
+struct IProbedControl : IYKControl {};
+DECLARE_IID(IProbedControl, "00000003-0000-4000-8000-000000000003");
+
+struct IProbedWindow : IYKStandardWin {};
+DECLARE_IID(IProbedWindow, "00000004-0000-4000-8000-000000000004");
+
+namespace {
+
+constexpr int kPositions = 320;
+
+struct Arguments {
+  double a, b, c;
+  RECT rect;
+  int i;
+  double d;
+  float f;
+  int64_t l;
+  int j;
+
+  auto Fields() const {
+    return std::tuple(a, b, c, rect.left, rect.top, rect.right, rect.bottom, i, d, f, l, j);
+  }
+  bool operator==(const Arguments& other) const { return Fields() == other.Fields(); }
+};
+
+void PrintTo(const Arguments& x, std::ostream* out) {
+  *out << x.a << ' ' << x.b << ' ' << x.c << " {" << x.rect.left << ',' << x.rect.top << ','
+       << x.rect.right << ',' << x.rect.bottom << "} " << x.i << ' ' << x.d << ' ' << x.f << ' '
+       << x.l << ' ' << x.j;
+}
+
+// Nine arguments, after `this`: 72 bytes of stack in the 32-bit build, and every kind of register
+// in the 64-bit one.
+using ProbeMethod = HRESULT(STDMETHODCALLTYPE*)(IUnknown*, double, double, double, RECT, int,
+                                                double, float, int64_t, int);
+
+// Exact in every precision, so that the 32-bit build's wider registers compare them alike.
+Arguments ArgumentsFor(int n) {
+  const double p = n;
+  return {p + 0.25,
+          -p - 0.5,
+          p * 0x1p600,
+          {n, -n, 1 << 20, 3 * n},
+          n + 7,
+          p * 0x1p-600,
+          static_cast<float>(n) + 0.125f,
+          (int64_t{n} << 40) | 0x5A5A,
+          -n};
+}
+
+HRESULT ResultFor(int n) { return MAKE_HRESULT(SEVERITY_SUCCESS, 0x51, n); }
+
+struct ProbeCall {
+  IUnknown* self;
+  int position;
+  Arguments arguments;
+  bool held;  // What the call runs on was still referenced while it ran.
+};
+
+// What the probes saw, and what a test wants done during one call.
+struct Probes {
+  std::vector<ProbeCall> calls;
+  std::map<IUnknown*, void* const*> originalTables;
+  std::set<IUnknown*> freed;
+  std::deque<std::vector<void*>> tables;
+  int hookPosition = -1;
+  std::function<void()> hook;
+};
+Probes g_probes;
+
+// The tear-off event supporter: its own object, which passes the named calls on.
+struct TearOff {
+  void* const* table;
+  ULONG references;
+  CComPtr<IYKEventSupporter> real;
+};
+std::deque<TearOff> g_tearOffs;  // Kept when released, so that a late call is seen, not a crash.
+
+TearOff* AsTearOff(IUnknown* object) {
+  for (TearOff& tearOff : g_tearOffs) {
+    if (static_cast<void*>(&tearOff) == object) return &tearOff;
+  }
+  return nullptr;
+}
+
+template <int n>
+HRESULT STDMETHODCALLTYPE Probe(IUnknown* self, double a, double b, double c, RECT rect, int i,
+                                double d, float f, int64_t l, int j) {
+  if (n == g_probes.hookPosition && g_probes.hook) g_probes.hook();
+  const TearOff* tearOff = AsTearOff(self);
+  const bool held = tearOff ? tearOff->references > 0 : !g_probes.freed.contains(self);
+  g_probes.calls.push_back({self, n, {a, b, c, rect, i, d, f, l, j}, held});
+  return ResultFor(n);
+}
+
+template <size_t... n>
+auto MakeProbes(std::index_sequence<n...>) {
+  return std::array<void*, sizeof...(n)>{reinterpret_cast<void*>(&Probe<int{n}>)...};
+}
+const auto kProbes = MakeProbes(std::make_index_sequence<kPositions>());
+
+template <class Interface, int n>
+concept DeclaresUnnamedSlot = requires(Interface* object, ReservedSlot<n>* slot) {
+  object->Reserved(slot);
+};
+
+template <class Interface, size_t... n>
+std::vector<int> UnnamedPositions(std::index_sequence<n...>) {
+  std::vector<int> positions;
+  ((DeclaresUnnamedSlot<Interface, int{n}> ? positions.push_back(int{n}) : void()), ...);
+  return positions;
+}
+template <class... Interfaces>
+std::vector<int> UnnamedPositionsOf() {
+  std::vector<int> positions;
+  for (const auto& some :
+       {UnnamedPositions<Interfaces>(std::make_index_sequence<kPositions>())...}) {
+    positions.insert(positions.end(), some.begin(), some.end());
+  }
+  return positions;
+}
+
+void* const* OriginalTable(IUnknown* self) { return g_probes.originalTables.at(self); }
+
+void SpoilArgumentRegisters();
+
+ULONG STDMETHODCALLTYPE TearOffAddRef(IUnknown* self) {
+  SpoilArgumentRegisters();
+  return ++AsTearOff(self)->references;
+}
+ULONG STDMETHODCALLTYPE TearOffRelease(IUnknown* self) {
+  TearOff& tearOff = *AsTearOff(self);
+  if (--tearOff.references == 0) tearOff.real.Reset();
+  return tearOff.references;
+}
+HRESULT STDMETHODCALLTYPE TearOffQueryInterface(IUnknown* self, REFIID iid, void** out) {
+  if (iid != IID_IUnknown && iid != IID_IYKEventSupporter) return E_NOINTERFACE;
+  TearOffAddRef(self);
+  *out = self;
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE TearOffNotImplemented(IUnknown*) { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE TearOffAdd(IUnknown* self, YKEventId id, IYKEventListener* listener) {
+  return AsTearOff(self)->real->AddEventListener(id, listener);
+}
+HRESULT STDMETHODCALLTYPE TearOffRaise(IUnknown* self, YKEventId id, IZQData* data) {
+  return AsTearOff(self)->real->RaiseEvent(id, data);
+}
+HRESULT STDMETHODCALLTYPE TearOffRemove(IUnknown* self, IYKEventListener* listener) {
+  return AsTearOff(self)->real->RemoveEventListener(listener);
+}
+void* const kTearOffTable[] = {reinterpret_cast<void*>(&TearOffQueryInterface),
+                               reinterpret_cast<void*>(&TearOffAddRef),
+                               reinterpret_cast<void*>(&TearOffRelease),
+                               reinterpret_cast<void*>(&TearOffNotImplemented),
+                               reinterpret_cast<void*>(&TearOffNotImplemented),
+                               reinterpret_cast<void*>(&TearOffNotImplemented),
+                               reinterpret_cast<void*>(&TearOffNotImplemented),
+                               reinterpret_cast<void*>(&TearOffAdd),
+                               reinterpret_cast<void*>(&TearOffRaise),
+                               kProbes[9],
+                               kProbes[10],
+                               reinterpret_cast<void*>(&TearOffRemove)};
+
+// The ids that the framework gives its elements; an element answers no other.
+constexpr const IID* kFrameworkIds[] = {&IID_IUnknown,
+                                        &IID_IDispatch,
+                                        &IID_IYKElement,
+                                        &IID_IYKFrame,
+                                        &IID_IYKControl,
+                                        &IID_IYKStandardWin,
+                                        &IID_IYKMessageSupporter,
+                                        &IID_IYKMessageHandler,
+                                        &IID_IYKCalcSizeSupporter,
+                                        &IID_IZQDump};
+
+HRESULT STDMETHODCALLTYPE ProbedQueryInterface(IUnknown* self, REFIID iid, void** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  const auto original = reinterpret_cast<decltype(&ProbedQueryInterface)>(OriginalTable(self)[0]);
+  if (iid == IID_IYKEventSupporter) {
+    TearOff& tearOff = g_tearOffs.emplace_back(kTearOffTable, 1);
+    original(self, iid, tearOff.real.PutVoid());
+    *out = &tearOff;
+    return S_OK;
+  }
+  const bool known = std::ranges::any_of(kFrameworkIds, [&](const IID* id) { return *id == iid; });
+  return known ? original(self, iid, out) : E_NOINTERFACE;
+}
+
+// Spoils the registers that may carry floating-point arguments and that any call may change, as
+// a framework's own code may well do.
+void SpoilArgumentRegisters() {
+#if defined(__x86_64__)
+  asm volatile("pcmpeqd %%xmm1, %%xmm1\n\tpcmpeqd %%xmm2, %%xmm2\n\tpcmpeqd %%xmm3, %%xmm3" ::
+                   : "xmm1", "xmm2", "xmm3");
+#endif
+}
+
+ULONG STDMETHODCALLTYPE SpoilingAddRef(IUnknown* self) {
+  SpoilArgumentRegisters();
+  return reinterpret_cast<decltype(&SpoilingAddRef)>(OriginalTable(self)[1])(self);
+}
+
+ULONG STDMETHODCALLTYPE CountedRelease(IUnknown* self) {
+  const auto original = reinterpret_cast<decltype(&CountedRelease)>(OriginalTable(self)[2]);
+  const ULONG left = original(self);
+  if (left == 0) g_probes.freed.insert(self);
+  return left;
+}
+
+// A development-host element of the kind, whose main interface answers the unnamed positions of
+// `Interfaces` with the probes. The two entries before a table are the C++ run time's.
+template <class Kind, class... Interfaces>
+CComPtr<IUnknown> ProbedElement(const CZQStringW& kind, int positions) {
+  using Main = typename Kind::Interface;
+  const CComPtr<IUnknown> element = Make<Kind>(kind)->KeepAlive();
+  IUnknown* main = Query<Main>(element).Get();
+  void* const* original = *reinterpret_cast<void* const* const*>(main);
+  std::vector<void*>& table = g_probes.tables.emplace_back(original - 2, original + positions);
+  void** patched = table.data() + 2;
+  patched[0] = reinterpret_cast<void*>(&ProbedQueryInterface);
+  patched[1] = reinterpret_cast<void*>(&SpoilingAddRef);
+  patched[2] = reinterpret_cast<void*>(&CountedRelease);
+  for (int n : UnnamedPositionsOf<Interfaces...>()) patched[n] = kProbes[n];
+  g_probes.originalTables[main] = original;
+  *reinterpret_cast<void***>(main) = patched;
+  return element;
+}
+
+void OfferProbedElements() {
+  g_probes = {};
+  g_tearOffs.clear();
+  The<Core>().OfferClass(IID_IYKControl, [] {
+    return ProbedElement<FrameImpl<IYKControl>, IYKElement, IYKFrame>(L"frame", 234);
+  });
+  The<Core>().OfferClass(IID_IYKStandardWin, [] {
+    return ProbedElement<WindowImpl<IYKStandardWin>, IYKElement, IYKFrame, IYKWin>(L"window", 320);
+  });
+}
+
+HRESULT CallAt(IUnknown* object, int n) {
+  const auto method = reinterpret_cast<ProbeMethod>((*reinterpret_cast<void** const*>(object))[n]);
+  const Arguments x = ArgumentsFor(n);
+  return method(object, x.a, x.b, x.c, x.rect, x.i, x.d, x.f, x.l, x.j);
+}
+
+// Calls every unnamed position of the control or window, and expects each to reach its inner
+// element, or the element's event supporter, with the arguments it was given and while held.
+void ExpectEveryUnnamedPositionPassedOn(IUnknown* object) {
+  const bool window = Query<IYKStandardWin>(object);
+  std::vector<int> positions = window ? UnnamedPositionsOf<IYKElement, IYKFrame, IYKWin>()
+                                      : UnnamedPositionsOf<IYKElement, IYKFrame>();
+  const auto supporter = Query<IYKEventSupporter>(object);
+  ASSERT_TRUE(supporter);
+  const std::vector<int> supporterPositions = UnnamedPositionsOf<IYKEventSupporter>();
+
+  g_probes.calls.clear();
+  for (int n : positions) EXPECT_HR(CallAt(object, n), ResultFor(n)) << "position " << n;
+  for (int n : supporterPositions) EXPECT_HR(CallAt(supporter.Get(), n), ResultFor(n)) << n;
+
+  positions.insert(positions.end(), supporterPositions.begin(), supporterPositions.end());
+  ASSERT_EQ(g_probes.calls.size(), positions.size());
+  for (size_t k = 0; k < positions.size(); ++k) {
+    const ProbeCall& call = g_probes.calls[k];
+    EXPECT_EQ(call.position, positions[k]);
+    EXPECT_EQ(call.arguments, ArgumentsFor(positions[k])) << "position " << positions[k];
+    EXPECT_TRUE(call.held) << "position " << positions[k];
+    EXPECT_NE(call.self, object);
+    EXPECT_EQ(AsTearOff(call.self) != nullptr, k >= positions.size() - supporterPositions.size());
+  }
+}
+
+struct ProbedControl : TYKCustomControl<IProbedControl> {};
+struct ProbedWindow : TYKCustomStandardWin<IProbedWindow> {};
+
+class ForwardingTest : public HostSdkTest {
+ protected:
+  void OnLogIn() override {
+    HostSdkTest::OnLogIn();
+    OfferProbedElements();
+  }
+};
+
+TEST_F(ForwardingTest, EveryUnnamedPositionArrivesWithEveryKindOfArgument) {
+  ExpectEveryUnnamedPositionPassedOn(CComPtr<IProbedControl>(Make<ProbedControl>()).Get());
+  ExpectEveryUnnamedPositionPassedOn(CComPtr<IProbedWindow>(Make<ProbedWindow>()).Get());
+}
+
+// The framework may let a control go inside a call that reaches its inner element: a window that
+// closes, say. The element and the control both last until the call has returned.
+TEST_F(ForwardingTest, AControlWhoseLastReferenceGoesInACallOutlivesTheCall) {
+  for (const int position : {60, 240}) {
+    IUnknown* control = CComPtr<IProbedWindow>(Make<ProbedWindow>()).Detach();
+    g_probes.calls.clear();
+    g_probes.hookPosition = position;
+    g_probes.hook = [&] {
+      g_probes.hook = nullptr;
+      control->Release();
+      EXPECT_GT(ATL::ModuleLock::Count(), 0) << "the control went during its call";
+    };
+    EXPECT_HR(CallAt(control, position), ResultFor(position));
+    ASSERT_EQ(g_probes.calls.size(), 1u);
+    EXPECT_TRUE(g_probes.calls[0].held) << "position " << position;
+    EXPECT_EQ(ATL::ModuleLock::Count(), 0) << "position " << position;
+    EXPECT_TRUE(g_probes.freed.contains(g_probes.calls[0].self)) << "position " << position;
+  }
+}
+
+#if defined(__x86_64__)
+extern "C" void forward_to_inner_element();
+
+// A run of single steps through one forwarded call, unwinding one frame at each instruction of
+// the stub, as a debugger, a profiler or an exception there would.
+struct Stepping {
+  struct Step {
+    DWORD64 offset, rip, rsp;
+  };
+
+  DWORD64 begin = 0, end = 0, imageBase = 0;
+  PRUNTIME_FUNCTION function = nullptr;
+  DWORD64 returnAddress = 0, callerRsp = 0;
+  std::vector<Step> steps;
+  int left = 100000;
+};
+Stepping* g_stepping = nullptr;
+
+constexpr DWORD kTrapFlag = 0x100;
+
+LONG CALLBACK OnSingleStep(EXCEPTION_POINTERS* info) {
+  if (info->ExceptionRecord->ExceptionCode != EXCEPTION_SINGLE_STEP || !g_stepping) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  Stepping& stepping = *g_stepping;
+  CONTEXT& context = *info->ContextRecord;
+  const DWORD64 rip = context.Rip;
+  if (rip == stepping.returnAddress) return EXCEPTION_CONTINUE_EXECUTION;
+  if (rip == stepping.begin) {
+    stepping.returnAddress = *reinterpret_cast<const DWORD64*>(context.Rsp);
+    stepping.callerRsp = context.Rsp + 8;
+  }
+  if (rip >= stepping.begin && rip < stepping.end && stepping.steps.size() < 1000) {
+    CONTEXT unwound = context;
+    PVOID handlerData = nullptr;
+    DWORD64 establisherFrame = 0;
+    RtlVirtualUnwind(UNW_FLAG_NHANDLER, stepping.imageBase, rip, stepping.function, &unwound,
+                     &handlerData, &establisherFrame, nullptr);
+    stepping.steps.push_back({rip - stepping.begin, unwound.Rip, unwound.Rsp});
+  }
+  if (--stepping.left > 0) context.EFlags |= kTrapFlag;
+  return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+TEST_F(ForwardingTest, EveryInstructionOfTheStubUnwindsToItsCaller) {
+  Stepping stepping;
+  stepping.begin = reinterpret_cast<DWORD64>(&forward_to_inner_element);
+  stepping.function = RtlLookupFunctionEntry(stepping.begin, &stepping.imageBase, nullptr);
+  ASSERT_TRUE(stepping.function);
+  stepping.end = stepping.imageBase + stepping.function->EndAddress;
+  stepping.steps.reserve(1000);
+  const CComPtr<IProbedWindow> window = Make<ProbedWindow>();
+  g_probes.calls.reserve(10);
+
+  PVOID handler = AddVectoredExceptionHandler(1, &OnSingleStep);
+  g_stepping = &stepping;
+  __writeeflags(__readeflags() | kTrapFlag);
+  const HRESULT hr = CallAt(window, 240);
+  g_stepping = nullptr;
+  RemoveVectoredExceptionHandler(handler);
+
+  EXPECT_HR(hr, ResultFor(240));
+  EXPECT_GT(stepping.steps.size(), 40u);
+  for (const Stepping::Step& step : stepping.steps) {
+    EXPECT_EQ(step.rip, stepping.returnAddress) << "at +" << step.offset;
+    EXPECT_EQ(step.rsp, stepping.callerRsp) << "at +" << step.offset;
+  }
+}
+#endif
+
+// The plug-in's own controls and windows, fresh from their class objects and never created.
+class ControlClassesTest : public PluginTest, public testing::WithParamInterface<CLSID> {
+ protected:
+  void OnLogIn() override {
+    OfferProbedElements();
+    PluginTest::OnLogIn();
+  }
+};
+
+TEST_P(ControlClassesTest, PassEveryUnnamedPositionOnAndSurviveADestroyBeforeCreate) {
+  const auto control = The<Plugin>().Create<IYKElement>(GetParam());
+  ASSERT_TRUE(control);
+  ExpectEveryUnnamedPositionPassedOn(control.Get());
+
+  EXPECT_HR(control->Destroy(), S_OK);
+  EXPECT_TRUE(Element::From(control)->Destroyed());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ControlClassesTest,
+                         testing::Values(CLSID_CDMCtrl, CLSID_CGroupFileTaskCtrl,
+                                         CLSID_CGroupPicFileCtrlProxy,
+                                         CLSID_CGroupPictureDownloadTaskCtrl,
+                                         CLSID_CDownloadTaskTips, CLSID_CGroupSharePreViewer,
+                                         CLSID_CStashbayAppWin, CLSID_CCirrumAppWin));
+
+}  // namespace
