@@ -97,6 +97,9 @@ TEST_F(DownloadMgrTest, ADownloadAfterTheDownloadersWereMadeAgainReachesOnlyItsO
   EXPECT_THAT(later->percents, ElementsAre(Pair(2, 100)));
   EXPECT_THAT(m_client->errors, IsEmpty());
   EXPECT_THAT(m_client->percents, IsEmpty());
+  // The first download will never end, so nothing but the client itself keeps its callback.
+  m_client->AddRef();
+  EXPECT_EQ(m_client->Release(), 1u);
 }
 
 TEST_F(DownloadMgrTest, AFetchThatFailsLeavesNothingOnceTheClientHasQuit) {
