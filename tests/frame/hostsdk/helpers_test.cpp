@@ -201,7 +201,8 @@ TEST_F(HelpersTest, ASavePathGetsASuffixAndIsCutToLength) {
   // The suffix that comes back after the cut would make a path that no program can open.
   The<Dialogs>().ChooseFiles({longPath});
   EXPECT_EQ(ChooseSaveLocation(L"a." + std::wstring(70, L's'), nullptr), std::nullopt);
-  EXPECT_EQ(The<Dialogs>().boxes.at(1).text, Text(L"NewShare_Error042"));
+  ASSERT_EQ(The<Dialogs>().boxes.size(), 2u);
+  EXPECT_EQ(The<Dialogs>().boxes.back().text, Text(L"NewShare_Error042"));
 
   const CZQStringW suffix = std::wstring(200, L's');
   ChooseSaveLocation(L"a." + suffix, nullptr);
