@@ -110,6 +110,18 @@ TEST_F(DownloadMgrTest, AFetchThatFailsLeavesNothingOnceTheClientHasQuit) {
   EXPECT_THAT(FilesUnder(Path()), IsEmpty());
 }
 
+TEST_F(DownloadMgrTest, WritesNothingWhereNoProgramCouldOpenIt) {
+  const CZQStringW url = The<HttpServer>().Serve("/file", {.body = "bytes"});
+  // The target fits, but not the working file beside it.
+  const std::wstring name(MAX_PATH - 3 - Path("").native().size(), L'n');
+  for (const BOOL useHttp : {TRUE, FALSE}) {
+    EXPECT_HR(Download(useHttp, url, name.c_str()), E_INVALIDARG);
+  }
+  The<Loop>().Advance(200);
+  EXPECT_THAT(FilesUnder(Path()), IsEmpty());
+  EXPECT_THAT(m_client->errors, IsEmpty());
+}
+
 TEST_F(DownloadMgrTest, WorksAsAPartOfAnOuterObject) {
   IUnknown* outer = m_client;
   CComPtr<IUnknown> inner;
