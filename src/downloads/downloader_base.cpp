@@ -59,6 +59,8 @@ STDMETHODIMP CDownloaderBase::Download(LPCWSTR url, LPCWSTR referrer, LPCWSTR sa
 }
 
 HRESULT CDownloaderBase::AddTask(TaskInfo task, uint64_t& id) {
+  // Nor its working file, which is longer: a file that no program could open.
+  if (!FitsPathLimit(MakeOSRootPath(task.m_strSavePath + kTempFileExt))) return E_INVALIDARG;
   task.m_claim = TargetClaim::Take(MakeOSRootPath(task.m_strSavePath));
   if (!task.m_claim) {
     LogError(kDownloadLog, L"CDownloaderBase::Download  SavePath(%s) is being downloaded",

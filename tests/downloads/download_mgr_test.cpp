@@ -97,6 +97,9 @@ TEST_F(DownloadMgrTest, ADownloadAfterTheDownloadersWereMadeAgainReachesOnlyItsO
   EXPECT_THAT(later->percents, ElementsAre(Pair(2, 100)));
   EXPECT_THAT(m_client->errors, IsEmpty());
   EXPECT_THAT(m_client->percents, IsEmpty());
+  // The first download will never end, so nothing but the client itself keeps its callback.
+  m_client->AddRef();
+  EXPECT_EQ(m_client->Release(), 1u);
 }
 
 TEST_F(DownloadMgrTest, AFetchThatFailsLeavesNothingOnceTheClientHasQuit) {
@@ -105,6 +108,18 @@ TEST_F(DownloadMgrTest, AFetchThatFailsLeavesNothingOnceTheClientHasQuit) {
   m_manager.Reset();
   Host::Current().Quit();
   EXPECT_THAT(FilesUnder(Path()), IsEmpty());
+}
+
+TEST_F(DownloadMgrTest, WritesNothingWhereNoProgramCouldOpenIt) {
+  const CZQStringW url = The<HttpServer>().Serve("/file", {.body = "bytes"});
+  // The target fits, but not the working file beside it.
+  const std::wstring name(MAX_PATH - 3 - Path("").native().size(), L'n');
+  for (const BOOL useHttp : {TRUE, FALSE}) {
+    EXPECT_HR(Download(useHttp, url, name.c_str()), E_INVALIDARG);
+  }
+  The<Loop>().Advance(200);
+  EXPECT_THAT(FilesUnder(Path()), IsEmpty());
+  EXPECT_THAT(m_client->errors, IsEmpty());
 }
 
 TEST_F(DownloadMgrTest, WorksAsAPartOfAnOuterObject) {

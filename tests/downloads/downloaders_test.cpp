@@ -325,13 +325,8 @@ TEST_F(DownloadsTest, ABodyShorterThanTheRequestsSizeFailsTheDownload) {
       WriteBytes(Target(), "old");
       EXPECT_GT(Start(type, Serve(response)).AwaitEnd(), 0u);
       The<Loop>().Advance(kCleanupMs);
-      // The SDK puts its file in place before the plug-in hears of it.
-      if (type == Http) {
-        EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
-        EXPECT_EQ(ReadBytes(Target()), "old");
-      } else {
-        EXPECT_THAT(Files(), IsEmpty());
-      }
+      EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
+      EXPECT_EQ(ReadBytes(Target()), "old");
     }
   }
 }

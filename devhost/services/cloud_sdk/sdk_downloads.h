@@ -1,4 +1,5 @@
-// The cloud SDK's download object: plain HTTP, with its notifications on a thread of its own.
+// The cloud SDK's download object: plain HTTP, with its notifications on a thread of its own. It
+// writes the path that it is given, in place: what a failure leaves there is the caller's to clear.
 #pragma once
 
 #include "devhost/services/cloud_sdk/sdk_thread.h"
@@ -18,7 +19,7 @@ class HOST_API SdkDownloads : public SdkObject<IPXDownloadSdk, IDownloadNotify> 
                        LPCWSTR url, LPCWSTR, LPCWSTR, LPCWSTR cookie, BSTR* key) override;
   STDMETHODIMP StartTask(LPCWSTR key) override;
   STDMETHODIMP StopTask(LPCWSTR key) override;
-  // Only the temporary file is the SDK's to delete.
+  // The file that it writes, which is exactly the one that AddTask named.
   STDMETHODIMP DeleteTaskFiles(LPCWSTR folder, LPCWSTR name) override;
 
   void Stop() override;

@@ -1,4 +1,5 @@
-// What the host's download services share: a file fetched under a temporary name, then renamed.
+// What the host's download services share: a file fetched under a temporary name, then renamed,
+// or into the path that the caller gives.
 #pragma once
 
 #include <functional>
@@ -13,7 +14,7 @@ class HOST_API FileDownload : private CZQHttpDownloadSink {
   struct Request {
     CZQStringW url;
     CZQStringW target;
-    CZQStringW temporary;
+    CZQStringW temporary;  // Empty: the target itself is written, and left as it is on a failure.
     CZQStringW cookie = {};
     CZQStringW referrer = {};
   };

@@ -102,6 +102,7 @@ HRESULT CIEDragDropHandler::AddTask(DragDownloadTask task) {
   task.target = TargetClaim::Take(task.savePath);
   if (!task.target) return E_FAIL;
   task.workingFile = TargetClaim::TakeFree(task.savePath + kWorkingFileSuffix);
+  if (!task.workingFile) return E_FAIL;  // Too long for a path that every program can open.
   const auto source = CZQStringW::Format(L"%s/%s", task.source, task.fileName);
   if (FAILED(m_downloader->CreateTask(source, 0, task.workingFile.Path(), &task.handle))) {
     return E_FAIL;

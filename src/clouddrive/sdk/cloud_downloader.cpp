@@ -14,20 +14,18 @@ constexpr UINT kConnectCallId = 10001;
 // What a finished file that is not the size the request gave fails with.
 constexpr DWORD kWrongSize = ERROR_INVALID_DATA;
 
-CZQStringW WorkingFileOf(const DownloadParam& request) {
-  return request.m_strSavePath + kCloudSdkTempExt;
+// The SDK writes exactly the file that it is given, so it gets one beside the target, which takes
+// the target's place only once it is whole. One from an earlier attempt keeps its name, to go on
+// from.
+TargetClaim ClaimWorkingFile(const CZQStringW& savePath) {
+  const CZQStringW path = MakeOSRootPath(savePath + kCloudSdkTempExt);
+  if (TargetClaim claim = TargetClaim::Take(path)) return claim;
+  return TargetClaim::TakeFree(path);
 }
 
 // The SDK tells no version of the file, so the size that the request gives stands for one.
 WorkingFileOrigin OriginOf(const DownloadParam& request) {
   return {request.m_strUrl, CZQStringW::Format(L"%I64u", request.m_u64FileSize)};
-}
-
-bool HasRequestedSize(const DownloadParam& request) {
-  tagZQFileStatus status = {};
-  return request.m_u64FileSize == 0 ||
-         (FS::GetStatus(MakeOSRootPath(request.m_strSavePath), status) &&
-          status.size == request.m_u64FileSize);
 }
 
 CZQStringW WithoutBackslash(const CZQStringW& folder) {
@@ -96,19 +94,26 @@ STDMETHODIMP CPxDownloaderBase::Download(LPCWSTR url, LPCWSTR referrer, LPCWSTR 
 HRESULT CPxDownloaderBase::AddTask(PxDownloadTask task, uint64_t& id) {
   TargetClaim claim = TargetClaim::Take(MakeOSRootPath(task.m_strSavePath));
   if (!claim) return kTargetBusy;
+  TargetClaim working = ClaimWorkingFile(task.m_strSavePath);
+  if (!working) return kTargetBusy;
+  task.m_strWorkingFile = working.Path();
   task.m_u64TaskId = ++m_lastTaskId;
   task.m_strTaskTag = CZQStringW::Format(L"%d", m_lastTaskId);
   LogInfo(kCloudSdkLog, L"pxDownlaod start taskhand(%d)", m_lastTaskId);
   // The SDK goes on from a working file that it finds, wherever that came from.
   const WorkingFileOrigin origin = OriginOf(task);
-  if (ResumableValidator(WorkingFileOf(task), origin.url) != origin.validator) DeleteFilesOf(task);
+  if (ResumableValidator(task.m_strWorkingFile, origin.url) != origin.validator) {
+    DeleteFilesOf(task);
+  }
   const HRESULT hr = StartTransfer(task, LongFolderOf(task));
   if (FAILED(hr)) return hr;
-  RecordOrigin(WorkingFileOf(task), origin);
+  RecordOrigin(task.m_strWorkingFile, origin);
 
   id = task.m_u64TaskId;
   m_started.push_back(task);
-  task.m_claim = std::move(claim);  // Only the task holds it, not its copy for the next events.
+  // Only the task holds them, not its copy for the next events.
+  task.m_claim = std::move(claim);
+  task.m_workingClaim = std::move(working);
   m_tasks.emplace(id, std::move(task));
   ZQTimer::SetAsyncCallback(m_asyncSink, kConnectCallId);
   return hr;
@@ -121,7 +126,7 @@ STDMETHODIMP CPxDownloaderBase::Cancel(uint64_t id) {
     m_wrapper->StopTask(CZQBSTR(task->m_strSdkTaskKey).Get());
     DeleteFilesOf(*task);
     m_idsByKey.erase(task->m_strSdkTaskKey);
-    task->m_claim.Release();  // The sink may start another download there at once.
+    task->ReleaseClaims();  // The sink may start another download there at once.
     Fire(*task, &IDownloaderEvent::OnDownloadCancel);
     m_tasks.erase(id);
   });
@@ -163,7 +168,7 @@ PxDownloadTask* CPxDownloaderBase::FindTask(uint64_t id) {
 HRESULT CPxDownloaderBase::StartTransfer(PxDownloadTask& task, const CZQStringW& folder) {
   CZQBSTR key;
   HRESULT hr = m_wrapper->AddTask(Util::Contact::GetSelfUin(), task.m_u64FileSize,
-                                  CZQBSTR(Util::FS::GetFileName(task.m_strSavePath)).Get(),
+                                  CZQBSTR(Util::FS::GetFileName(task.m_strWorkingFile)).Get(),
                                   CZQBSTR(folder).Get(), CZQBSTR(task.m_strTaskTag).Get(),
                                   CZQBSTR(task.m_strUrl).Get(), CZQBSTR(L"").Get(),
                                   CZQBSTR(L"").Get(), CZQBSTR(task.m_strCookie).Get(), key.Put());
@@ -176,8 +181,19 @@ HRESULT CPxDownloaderBase::StartTransfer(PxDownloadTask& task, const CZQStringW&
 
 void CPxDownloaderBase::DeleteFilesOf(const PxDownloadTask& task) {
   m_wrapper->DeleteTaskFiles(CZQBSTR(FolderOf(task)).Get(),
-                             CZQBSTR(Util::FS::GetFileName(task.m_strSavePath)).Get());
-  ForgetOrigin(WorkingFileOf(task));
+                             CZQBSTR(Util::FS::GetFileName(task.m_strWorkingFile)).Get());
+  ForgetOrigin(task.m_strWorkingFile);
+}
+
+// A short body can end like a whole one, so only the size that the request gave tells them apart.
+DWORD CPxDownloaderBase::MoveIntoPlace(const PxDownloadTask& task) {
+  tagZQFileStatus status = {};
+  if (task.m_u64FileSize != 0 &&
+      (!FS::GetStatus(task.m_strWorkingFile, status) || status.size != task.m_u64FileSize)) {
+    return kWrongSize;
+  }
+  return RenameFileUnderOSRoot(task.m_strWorkingFile, task.m_strSavePath) ? ERROR_SUCCESS
+                                                                          : ERROR_CANNOT_MAKE;
 }
 
 void CPxDownloaderBase::OnAsyncCall(UINT id) {
@@ -209,13 +225,10 @@ HRESULT CPxDownloaderBase::OnDownloadFinish(LPCWSTR path, LPCWSTR key, DWORD err
   const auto known = m_idsByKey.extract(key);
   if (!known) return E_FAIL;
   if (PxDownloadTask* task = FindTask(known.mapped())) {
-    if (!error && !HasRequestedSize(*task)) {
-      DeleteFileUnderOSRoot(task->m_strSavePath);  // The SDK has put it in place already.
-      error = kWrongSize;
-    }
+    if (!error) error = MoveIntoPlace(*task);
     if (error) DeleteFilesOf(*task);
-    ForgetOrigin(WorkingFileOf(*task));
-    task->m_claim.Release();
+    ForgetOrigin(task->m_strWorkingFile);
+    task->ReleaseClaims();
     Fire(*task, &IDownloaderEvent::OnDownloadComplete, error);
   }
   m_tasks.erase(known.mapped());

@@ -1,4 +1,4 @@
-// Downloads through the cloud SDK, which writes the file itself.
+// Downloads through the cloud SDK, which writes the file itself, beside the target.
 #pragma once
 
 #include <map>
@@ -18,7 +18,14 @@ struct PxDownloadTask : DownloadParam {
   CComPtr<IDownloaderEvent> m_pEventSink;
   float m_fPercent = 0;
   DownloaderTaskState m_nState = DownloaderTaskState::Created;
-  TargetClaim m_claim;  // Of the save path, while the task lasts.
+  CZQStringW m_strWorkingFile;  // What the SDK writes, under the root token.
+  TargetClaim m_claim;          // Of the save path, while the task lasts.
+  TargetClaim m_workingClaim;   // Of the working file, as long.
+
+  void ReleaseClaims() {
+    m_claim.Release();
+    m_workingClaim.Release();
+  }
 };
 
 class CPxDownloaderBase : public CComObjectRoot, public IDownloader, public IProvideClassInfoImpl {
@@ -47,6 +54,8 @@ class CPxDownloaderBase : public CComObjectRoot, public IDownloader, public IPro
   HRESULT AddTask(PxDownloadTask task, uint64_t& id);
   HRESULT StartTransfer(PxDownloadTask& task, const CZQStringW& folder);
   void DeleteFilesOf(const PxDownloadTask& task);
+  // An error, or 0 once the working file is the target.
+  static DWORD MoveIntoPlace(const PxDownloadTask& task);
   // The sink may remove the task.
   template <class Event, class... Args>
   void Fire(const PxDownloadTask& task, Event event, Args... args);

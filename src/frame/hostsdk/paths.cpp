@@ -1,6 +1,7 @@
 #include "frame/hostsdk/paths.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "frame/hostsdk/handles.h"
 
@@ -59,6 +60,64 @@ bool IsDeviceName(std::wstring_view name) {
   return std::ranges::count(kDevices, lower) > 0;
 }
 
+// Without the prefixes that only say how to read the rest.
+std::wstring WithoutLongPrefix(std::wstring path) {
+  if (path.starts_with(L"\\\\?\\UNC\\")) return path.replace(0, 8, L"\\\\");
+  if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) return path.erase(0, 4);
+  return path;
+}
+
+// Full, with "." and ".." and separators resolved.
+std::wstring FullPathOf(const std::wstring& path) {
+  const std::wstring plain = WithoutLongPrefix(path);
+  const DWORD room = GetFullPathNameW(plain.c_str(), 0, nullptr, nullptr);
+  std::wstring full(room, L'\0');
+  const DWORD length = room ? GetFullPathNameW(plain.c_str(), room, full.data(), nullptr) : 0;
+  full.resize(length < room ? length : 0);
+  return full.empty() ? plain : full;
+}
+
+// The file system's own name for a file or folder that exists: its long names, on the drive that
+// it is reached through, whatever short name, device form or other drive the path used.
+std::optional<std::wstring> FinalPathOf(const std::wstring& path) {
+  const UniqueHandle file(
+      OrNull(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
+  if (!file) return std::nullopt;
+  constexpr DWORD kForm = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+  const DWORD room = GetFinalPathNameByHandleW(file.get(), nullptr, 0, kForm);
+  std::wstring final(room, L'\0');
+  const DWORD length = room ? GetFinalPathNameByHandleW(file.get(), final.data(), room, kForm) : 0;
+  if (length == 0 || length >= room) return std::nullopt;
+  final.resize(length);
+  return WithoutLongPrefix(std::move(final));
+}
+
+// "C:\" or "\\server\share\": nothing above it can be opened.
+size_t RootLength(const std::wstring& full) {
+  if (!full.starts_with(L"\\\\")) return std::min<size_t>(full.size(), 3);
+  const size_t server = full.find(L'\\', 2);
+  const size_t share = server == std::wstring::npos ? server : full.find(L'\\', server + 1);
+  return share == std::wstring::npos ? full.size() : share + 1;
+}
+
+// The longest part that exists, as the file system names it, and then the rest as it stands:
+// what does not exist yet is named only one way once its folder is resolved.
+std::wstring ResolveExistingPart(const std::wstring& full) {
+  const size_t root = RootLength(full);
+  for (size_t end = full.size(); end >= root && end > 1;) {
+    if (const auto resolved = FinalPathOf(full.substr(0, end))) {
+      const std::wstring rest = full.substr(end);
+      const bool joined = rest.empty() || rest.front() == L'\\' || resolved->ends_with(L'\\');
+      return *resolved + (joined ? L"" : L"\\") + rest;
+    }
+    const size_t cut = full.rfind(L'\\', end - 2);
+    if (cut == std::wstring::npos || cut + 1 < root) break;
+    end = cut + 1 == root ? root : cut;
+  }
+  return full;
+}
+
 }  // namespace
 
 CZQStringW MakeOSRootPath(LPCWSTR path) { return FS::CombineQNC(kOSRoot, path); }
@@ -75,21 +134,15 @@ bool IsOpenElsewhere(LPCWSTR path) {
 }
 
 CZQStringW CanonicalPath(LPCWSTR path) {
-  std::wstring plain(FS::ConvertToPureFile(path).View());
-  if (plain.starts_with(L"\\\\?\\UNC\\")) {
-    plain.replace(0, 8, L"\\\\");
-  } else if (plain.starts_with(L"\\\\?\\")) {
-    plain.erase(0, 4);
-  }
-  const DWORD room = GetFullPathNameW(plain.c_str(), 0, nullptr, nullptr);
-  std::wstring full(room, L'\0');
-  const DWORD length = room ? GetFullPathNameW(plain.c_str(), room, full.data(), nullptr) : 0;
-  full.resize(length < room ? length : 0);
-  if (full.empty()) full = plain;
+  std::wstring full = ResolveExistingPart(FullPathOf(std::wstring(FS::ConvertToPureFile(path))));
   // The ordinal upper case, which is the one that the file system compares names in.
   LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, full.c_str(), static_cast<int>(full.size()),
                 full.data(), static_cast<int>(full.size()), nullptr, nullptr, 0);
   return CZQStringW(full);
+}
+
+bool FitsPathLimit(LPCWSTR path) {
+  return FullPathOf(std::wstring(FS::ConvertToPureFile(path))).size() < MAX_PATH;
 }
 
 bool IsSamePath(LPCWSTR a, LPCWSTR b) { return CanonicalPath(a) == CanonicalPath(b); }

@@ -9,9 +9,12 @@ bool RenameFileUnderOSRoot(LPCWSTR from, LPCWSTR to);
 // Whether a program has the file open, so that it can be neither replaced nor deleted.
 bool IsOpenElsewhere(LPCWSTR path);
 
-// A path's one form: root token resolved, full, with "." and ".." and separators resolved, and
-// case folded as the file system folds it.
+// A path's one form: root token resolved, full, with "." and ".." and separators resolved, the part
+// that exists named as the file system names it (long names, through the drive that it prefers),
+// and case folded as the file system folds it.
 CZQStringW CanonicalPath(LPCWSTR path);
+// Whether every program can open a file there: its full plain path fits in MAX_PATH.
+bool FitsPathLimit(LPCWSTR path);
 // Whether two paths name the same place, whatever their root tokens, forms and case.
 bool IsSamePath(LPCWSTR a, LPCWSTR b);
 

@@ -39,6 +39,7 @@ struct TargetClaim::Hold {
 };
 
 TargetClaim TargetClaim::Take(const CZQStringW& path) {
+  if (!FitsPathLimit(path)) return {};
   CZQStringW key = CanonicalPath(path);
   const std::scoped_lock lock(g_lock);
   if (!g_claims.insert(key).second) return {};
@@ -50,6 +51,7 @@ TargetClaim TargetClaim::Take(const CZQStringW& path) {
 TargetClaim TargetClaim::TakeFree(const CZQStringW& path) {
   const std::scoped_lock lock(g_lock);
   const CZQStringW free = FindFree(path);
+  if (!FitsPathLimit(free)) return {};
   CZQStringW key = CanonicalPath(free);
   g_claims.insert(key);
   TargetClaim claim;

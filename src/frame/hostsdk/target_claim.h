@@ -1,5 +1,6 @@
 // The one record, for the whole process, of the files that downloads are writing, so that no two
 // write one. Paths are compared in their canonical form, so any root token, form or case will do.
+// A path that not every program could open is never claimed, so no download writes a file there.
 #pragma once
 
 #include <memory>
@@ -11,10 +12,10 @@ class TargetClaim {
  public:
   TargetClaim() = default;
 
-  // Empty when another holds the path.
+  // Empty when another holds the path, or it is too long.
   static TargetClaim Take(const CZQStringW& path);
   // `path`, or else the first of "name(1).suffix", "name(2).suffix" and so on beside it, that is
-  // neither on disk nor claimed.
+  // neither on disk nor claimed. Empty when that is too long.
   static TargetClaim TakeFree(const CZQStringW& path);
   static bool IsClaimed(const CZQStringW& path);
 

@@ -46,6 +46,7 @@ std::optional<CZQStringW> FindFreePath(const CZQStringW& folder, const CZQString
     const CZQStringW candidate =
         n == 0 ? *fitted : WithMark(*fitted, CZQStringW::Format(L" (%d)", n));
     const CZQStringW path = Util::FS::CombinePath(folder, candidate);
+    if (!FitsPathLimit(MakeOSRootPath(path))) return std::nullopt;  // A number only adds to it.
     if (!IsOnDisk(MakeOSRootPath(path)) && !TargetClaim::IsClaimed(path) && !isPending(candidate)) {
       return path;
     }

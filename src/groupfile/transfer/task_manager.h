@@ -47,7 +47,8 @@ class cTaskManager {
   tagFileTask* ContinueUploadTask(const CZQStringW& remotePath, const CZQStringW& localPath,
                                   const CZQStringW& fileName, BusChoice fileType);
   // A remote path that is already downloading gives that task, unchanged. The file at the local
-  // path is replaced, once the download is whole, only when `replacesFile` says so.
+  // path is replaced, once the download is whole, only when `replacesFile` says so. Null for a
+  // local path that is too long to be written.
   tagFileTask* AddNewDownLoadTask(DWORD dwUin, const CZQStringW& remotePath,
                                   const CZQStringW& localPath, uint64_t fileSize, DownloadType type,
                                   DWORD folderTaskId, const CZQStringW& folderPath,

@@ -107,6 +107,7 @@ tagFileTask* cTaskManager::AddNewDownLoadTask(DWORD dwUin, const CZQStringW& rem
   // Another download, of any group or page, is writing there, so this one takes a numbered name.
   TargetClaim target = TargetClaim::Take(localPath);
   if (!target) target = TargetClaim::TakeFree(localPath);
+  if (!target) return nullptr;  // No program could open a file there.
   const CZQStringW place = target.Path();
 
   const auto task = std::make_shared<DownloadTask>();

@@ -115,14 +115,15 @@ void cTaskManager::StartNextFolderFile(DownloadTask& folder) {
     tagFileTask* file =
         AddNewDownLoadTask(m_dwUin, remotePath, target, size, DownloadType::FileOfFolder,
                            folder.m_dwTaskId, folder.m_strFolderPath, nullptr);
-    if (file->m_dwFolderTaskId == folder.m_dwTaskId) {
+    if (file && file->m_dwFolderTaskId == folder.m_dwTaskId) {
       folder.m_dwCurrentFileTaskId = file->m_dwTaskId;
       folder.m_strCurrentFileRemotePath = remotePath;
       if (IsEnded(folder)) RemoveTask(file);
       if (folder.m_bPaused) PauseTask(file);
       return;
     }
-    // It is being downloaded to another place, and will never report to this folder.
+    // It is being downloaded to another place, and will never report to this folder, or it has
+    // no place.
     AddFailedFile(folder, remotePath, Util::FS::GetFileName(target), size);
     folder.m_u64TransferredSize += size;
   }

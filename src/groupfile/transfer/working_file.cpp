@@ -54,6 +54,7 @@ TargetClaim ClaimTempFilePath(const tagFileTask& task) {
   if (TargetClaim earlier = FindEarlierAttempt(task, key)) return earlier;
 
   TargetClaim path = ClaimFreeWorkingPath(task.m_strLocalPath);
+  if (!path) return {};
   if (Records().AddResumeFile(task.m_dwGroupUin, key, task.m_strLocalPath,
                               static_cast<DWORD>(task.m_u64FileSize), kResumeBlockSize,
                               path.Path())) {
@@ -63,15 +64,18 @@ TargetClaim ClaimTempFilePath(const tagFileTask& task) {
 }
 
 // In one step, so that a file that appears at the target meanwhile is never replaced: the download
-// takes the next free name instead. The target itself is this download's own claim.
+// takes the next free name instead, claimed before the move so that no other download takes it
+// too. The target itself is this download's own claim.
 std::optional<CZQStringW> RenameWithoutReplacing(const CZQStringW& from, const CZQStringW& target) {
   const CZQStringW source = FS::ConvertToPureFile(from);
+  TargetClaim numbered;
   CZQStringW to = target;
   for (int attempt = 0; attempt < kMostRenameAttempts; ++attempt) {
     if (MoveFileExW(source, FS::ConvertToPureFile(to), 0)) return to;
     const DWORD error = GetLastError();
     if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return std::nullopt;
-    to = FindUnclaimedPath(target);
+    numbered = TargetClaim::TakeFree(target);
+    to = numbered.Path();
   }
   return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include "frame/hostsdk/json.h"
 #include "frame/hostsdk/paths.h"
 #include "frame/hostsdk/reports.h"
+#include "frame/hostsdk/target_claim.h"
 #include "tests/support/hostsdk_test.h"
 
 namespace {
@@ -69,6 +70,48 @@ TEST_F(HelpersTest, AStoredPathNamesTheSameFileWithOrWithoutItsToken) {
     EXPECT_EQ(FS::ConvertToPureFile(MakeOSRootPath(MakeOSRootPath(path))), path);
     EXPECT_TRUE(IsSamePath(CZQStringW(L"OSRoot:") + path, CZQStringW(path).MakeLower()));
   }
+}
+
+// The same folder through the drive that shows the whole Unix tree.
+std::wstring OnTheRootDrive(const std::filesystem::path& path) {
+  const auto toUnix = FindExport<char * CDECL(LPCWSTR)>(GetModuleHandleW(L"kernel32.dll"),
+                                                        "wine_get_unix_file_name");
+  if (!toUnix) return path.native();
+  char* unix = toUnix(path.c_str());
+  std::wstring drive = L"Z:" + std::wstring(Util::Convert::Utf8ToWS(unix).View());
+  HeapFree(GetProcessHeap(), 0, unix);
+  std::ranges::replace(drive, L'/', L'\\');
+  return drive;
+}
+
+TEST_F(HelpersTest, AClaimHoldsAgainstEveryOtherSpellingOfItsPath) {
+  const std::filesystem::path folder = Path("a folder with a long name");
+  create_directories(folder);
+  WriteBytes(folder / "an existing file.txt", "mine");
+  wchar_t shortFolder[MAX_PATH] = {};
+  ASSERT_GT(GetShortPathNameW(folder.c_str(), shortFolder, MAX_PATH), 0u);
+  ASSERT_NE(std::wstring_view(shortFolder), folder.native());
+  wchar_t shortFile[MAX_PATH] = {};
+  ASSERT_GT(GetShortPathNameW((folder / "an existing file.txt").c_str(), shortFile, MAX_PATH), 0u);
+
+  for (const std::wstring name : {L"new.bin", L"an existing file.txt"}) {
+    const std::wstring path = (folder / name).native();
+    const TargetClaim claim = TargetClaim::Take(path.c_str());
+    ASSERT_TRUE(claim);
+    std::vector<std::wstring> others = {
+        std::wstring(shortFolder) + L"\\" + name,
+        L"\\\\.\\" + path,
+        L"\\\\?\\" + std::wstring(shortFolder) + L"\\" + name,
+        OnTheRootDrive(folder) + L"\\" + name,
+    };
+    if (name != L"new.bin") others.emplace_back(shortFile);
+    for (const std::wstring& other : others) {
+      EXPECT_NE(other, path);
+      EXPECT_FALSE(TargetClaim::Take(other.c_str())) << Util::Convert::Utf8FromWS(other.c_str());
+      EXPECT_TRUE(IsSamePath(other.c_str(), path.c_str()));
+    }
+  }
+  EXPECT_TRUE(TargetClaim::Take((folder / "new.bin").c_str()));
 }
 
 TEST_F(HelpersTest, JsonIsReadLenientlyAndNeverThrows) {
@@ -143,6 +186,8 @@ TEST_F(HelpersTest, ASavePathGetsASuffixAndIsCutToLength) {
            {L"C:\\b.txt", L"C:\\b.txt"},
            {longPath + L".txt", longPath.substr(0, 250) + L".txt"},
            {deepFolder + std::wstring(10, L'n'), deepFolder + std::wstring(6, L'n') + L".docx"},
+           // The cut would fall between the halves of the emoji.
+           {longPath.substr(0, 249) + L"😀tail.txt", longPath.substr(0, 249) + L".txt"},
        }) {
     The<Dialogs>().ChooseFiles({typed.View()});
     EXPECT_EQ(ChooseSaveLocation(L"a.docx", nullptr), saved);
@@ -153,6 +198,11 @@ TEST_F(HelpersTest, ASavePathGetsASuffixAndIsCutToLength) {
   The<Dialogs>().ChooseFiles({L"C:\\" + std::wstring(250, L'f') + L"\\b"});
   EXPECT_EQ(ChooseSaveLocation(L"a.docx", nullptr), std::nullopt);
   EXPECT_EQ(The<Dialogs>().boxes.at(0).text, Text(L"NewShare_Error042"));
+  // The suffix that comes back after the cut would make a path that no program can open.
+  The<Dialogs>().ChooseFiles({longPath});
+  EXPECT_EQ(ChooseSaveLocation(L"a." + std::wstring(70, L's'), nullptr), std::nullopt);
+  ASSERT_EQ(The<Dialogs>().boxes.size(), 2u);
+  EXPECT_EQ(The<Dialogs>().boxes.back().text, Text(L"NewShare_Error042"));
 
   const CZQStringW suffix = std::wstring(200, L's');
   ChooseSaveLocation(L"a." + suffix, nullptr);

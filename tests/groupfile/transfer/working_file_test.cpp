@@ -176,6 +176,21 @@ TEST_F(WorkingFileTest, AMoveOutlivesItsTaskAndItsEngine) {
   EXPECT_THAT(The<ResumeRecords>().All(), IsEmpty());
 }
 
+TEST_F(WorkingFileTest, NoFileGoesWhereNoProgramCouldOpenIt) {
+  const size_t room = MAX_PATH - 1 - Target(L"").native().size();
+  // The target just fits, but the working file beside it, "<name>.tmp", would not.
+  const SharedFile fits = Share(std::wstring(room - 2, L'n') + L".b");
+  ExpectEnd(Download(fits), 109, 406);
+
+  const SharedFile tooLong = Share(std::wstring(room - 3, L'n') + L".doc");
+  const CZQStringW target = L"OSRoot:\\" + CZQStringW(Target(tooLong.name).c_str());
+  EXPECT_EQ(Engine().AddDownloadTaskSimple(kGroupUin, tooLong.RemotePath(), target, kSize),
+            nullptr);
+  The<Loop>().Advance(3 * EngineOwner::kTickMs);
+  EXPECT_THAT(Received(), IsEmpty());
+  EXPECT_THAT(The<ResumeRecords>().All(), IsEmpty());
+}
+
 TEST_F(WorkingFileTest, WithoutMessageLoopsTheFileIsMovedAtOnce) {
   The<Loop>().SetAvailable(false);
   const SharedFile file = Share(L"a.doc");

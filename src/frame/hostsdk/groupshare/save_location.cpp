@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "frame/hostsdk/host_access.h"
+#include "frame/hostsdk/paths.h"
 #include "frame/hostsdk/shell.h"
 #include "host/dialogs.h"
 #include "host/file_system.h"
@@ -28,13 +29,14 @@ CZQStringW WithSuffix(const CZQStringW& path, const CZQStringW& suffix) {
 }
 
 // Only the name is cut, so the file stays in the chosen folder. Nothing when the folder alone
-// leaves no room for a name.
+// leaves no room for a name, or a long suffix still leaves a path that no program could open.
 std::optional<CZQStringW> FitToLength(const CZQStringW& path, const CZQStringW& suffix) {
   if (path.GetLength() <= kLongestSavePath) return path;
   int length = kLongestSavePath;
   if (IS_HIGH_SURROGATE(path.View()[length - 1])) --length;
   if (length <= Util::FS::GetParentFolder(path).GetLength()) return std::nullopt;
-  return WithSuffix(path.Left(length), suffix);
+  CZQStringW fitted = WithSuffix(path.Left(length), suffix);
+  return FitsPathLimit(fitted) ? std::optional(fitted) : std::nullopt;
 }
 
 }  // namespace
