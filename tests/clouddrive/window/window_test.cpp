@@ -1,4 +1,5 @@
 #include "devhost/app/explorer.h"
+#include "devhost/libs/log.h"
 #include "host/account.h"
 #include "host/app_box.h"
 #include "host/cloud_drive.h"
@@ -164,6 +165,17 @@ TEST_F(CloudWindow, OffersAgainWhatThePageDidNotTakeAndTellsOfWhatItNeverGot) {
   The<Loop>().RunUntilIdle();
   EXPECT_THAT(BoxTexts(),
               ElementsAre(Text(L"TEXT_UploadsNotTaken").Replace(L"$FileNames$", L"lost")));
+}
+
+// The host never runs its loop again, so a box posted now would keep the plug-in loaded.
+TEST_F(CloudWindow, OnlyLogsWhatThePageNeverGotWhenTheClientQuits) {
+  Invoke(L"windowFunctionMounted");
+  The<Faults>().Fail("web.script", 2);
+  Drive()->UploadFile(NewFile(L"lost"), nullptr, 0);
+  m_page->Root().Raise(YKEventId::BeforeClose, Bag::Create().Set("bExitProgram", true));
+  Host::Current().Quit();
+  EXPECT_THAT(BoxTexts(), IsEmpty());
+  EXPECT_TRUE(The<Log>().Contains(L"Uploads that the page never took: lost"));
 }
 
 TEST_F(CloudWindow, TakesDroppedFilesWhenThePageWantsThem) {
