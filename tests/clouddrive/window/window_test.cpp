@@ -225,6 +225,16 @@ TEST_F(CloudWindow, AsksThePageBeforeItCloses) {
   EXPECT_EQ(The<Dialogs>().boxes.at(0).type, MB_OKCANCEL | MB_ICONWARNING);
 }
 
+TEST_F(CloudWindow, TellsAPageOfAnotherOriginNothing) {
+  Invoke(L"windowFunctionMounted");
+  PageAnswers(false);
+  m_page->GoTo(L"https://evil.example/");
+  m_page->calls.clear();
+  Drive()->UploadFile(NewFile(L"a"), nullptr, 0);
+  EXPECT_TRUE(CloseWindow()) << "the page kept its window open";
+  EXPECT_THAT(m_page->calls, IsEmpty());
+}
+
 TEST_F(CloudWindow, LeavesTheClosingToTheHostWhenTheProgramExits) {
   PageAnswers(true);
   const Bag event = Bag::Create().Set("bExitProgram", true);
