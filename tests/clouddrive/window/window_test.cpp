@@ -167,7 +167,8 @@ TEST_F(CloudWindow, OffersAgainWhatThePageDidNotTakeAndTellsOfWhatItNeverGot) {
               ElementsAre(Text(L"TEXT_UploadsNotTaken").Replace(L"$FileNames$", L"lost")));
 }
 
-// The host never runs its loop again, so a box posted now would keep the plug-in loaded.
+// A host that quits may never run its loop again, so a box posted then would keep the plug-in
+// loaded.
 TEST_F(CloudWindow, OnlyLogsWhatThePageNeverGotWhenTheClientQuits) {
   Invoke(L"windowFunctionMounted");
   The<Faults>().Fail("web.script", 2);
