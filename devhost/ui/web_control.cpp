@@ -1,5 +1,7 @@
 #include "devhost/ui/web_control.h"
 
+#include <span>
+
 #include "devhost/libs/faults.h"
 
 namespace devhost {
@@ -132,7 +134,11 @@ STDMETHODIMP WebControl::CallJSFunction(LPCWSTR function, UINT count, const LPCW
 STDMETHODIMP WebControl::CallJSFunctionRet(LPCWSTR function, UINT count, const LPCWSTR* texts,
                                            VARIANT* result) {
   if (Destroyed() || Fails("web.script")) return E_FAIL;
-  const ScriptCall call{function, {texts, texts + count}};
+  const bool counted = Property("texts") == L"counted";
+  ScriptCall call{function, {}};
+  for (const LPCWSTR text : std::span(texts, count)) {
+    call.arguments.push_back(counted ? FromBstr(text) : CZQStringW(text));
+  }
   calls.push_back(call);
   const auto page = script;
   const auto value = page ? page(call) : Json::Value();

@@ -21,7 +21,8 @@ struct InvokeResult {
   Json::Value value;  // Null when the result was left untouched.
 };
 
-// A layout's <web arguments="reversed"> hands the page's last argument over first.
+// A layout's <web arguments="reversed"> hands the page's last argument over first, and its
+// <web texts="counted"> reads the texts of a call into the page by their count, as BSTRs.
 class HOST_API WebControl : public FrameImpl<IYKWebControl> {
  public:
   using FrameImpl::FrameImpl;

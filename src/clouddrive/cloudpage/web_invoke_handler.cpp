@@ -123,7 +123,7 @@ HRESULT WebInvokeHandler::JSInvoke(LPCWSTR function, DISPPARAMS* arguments, VARI
 }
 
 bool WebInvokeHandler::IsPageTrusted() const {
-  return ShowsTrustedPage(m_webControl, L"Domain_Cirrum_TrustedOrigins");
+  return ShowsTrustedPage(m_webControl, kCloudPageOrigins);
 }
 
 HRESULT WebInvokeHandler::OnAsyncCall(UINT id) {

@@ -54,7 +54,7 @@ void CIEDragDropHandler::SetWebCtrl(IYKWebControl* web) {
 HRESULT CIEDragDropHandler::OnJSInvoke(LPCWSTR name, DISPPARAMS* arguments, VARIANT* result) {
   const PageFunction* function = FindPageFunction(kPageFunctions, name);
   if (!function) return E_FAIL;
-  if (!ShowsTrustedPage(m_web, L"Domain_Stashbay_TrustedOrigins")) {
+  if (!ShowsTrustedPage(m_web, kDiskPageOrigins)) {
     LogError(L"Stashbay", L"CIEDragDropHandler::OnJSInvoke Untrusted Page");
     return E_FAIL;
   }

@@ -62,7 +62,7 @@ void CStashbayAppWin::AttachPage() {
 }
 
 HRESULT CStashbayAppWin::Tell(LPCWSTR function, const std::vector<CZQStringW>& arguments) {
-  return CallPage(m_web, function, arguments) ? S_OK : E_FAIL;
+  return CallPage(m_web, kDiskPageOrigins, function, arguments) ? S_OK : E_FAIL;
 }
 
 HRESULT CStashbayAppWin::Jump(LPCWSTR function, LPCWSTR operation, DWORD value) {
@@ -127,7 +127,8 @@ void CStashbayAppWin::OnMsgBoxConfirm(LPCWSTR caption, LPCWSTR text, int type, B
 // Only a number other than 0 keeps the window open; `true` does not.
 void CStashbayAppWin::OnBeforeClose(IZQData* answer) {
   Variant veto;
-  if (CallPage(m_web, L"_kz_onbeforeclose", {}, &veto) && veto.vt == VT_I4 && veto.lVal != 0) {
+  if (CallPage(m_web, kDiskPageOrigins, L"_kz_onbeforeclose", {}, &veto) && veto.vt == VT_I4 &&
+      veto.lVal != 0) {
     Bag(answer).Set("bCancelClose", true);
   }
 }

@@ -55,11 +55,15 @@ VARIANT* PageCall::Result(VARTYPE type) const {
   return m_result;
 }
 
-bool CallPage(IYKWebControl* web, LPCWSTR function, const std::vector<CZQStringW>& arguments,
-              VARIANT* result) {
+bool CallPage(IYKWebControl* web, LPCWSTR originsKey, LPCWSTR function,
+              const std::vector<CZQStringW>& arguments, VARIANT* result) {
   const CComPtr<IYKWebControl> held = web;  // The page may close its window.
-  if (!held) return false;
-  const std::vector<LPCWSTR> texts(arguments.begin(), arguments.end());
+  if (!ShowsTrustedPage(held, originsKey)) return false;
+  // A BSTR serves either control: the cloud page's reads it by its count, the disk page's to its
+  // end.
+  const std::vector<CZQBSTR> bstrs(arguments.begin(), arguments.end());
+  std::vector<LPCWSTR> texts(bstrs.size());
+  std::ranges::transform(bstrs, texts.begin(), &CZQBSTR::Get);
   const auto count = static_cast<UINT>(texts.size());
   return SUCCEEDED(result ? held->CallJSFunctionRet(function, count, texts.data(), result)
                           : held->CallJSFunction(function, count, texts.data(), 0));

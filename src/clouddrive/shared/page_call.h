@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "clouddrive/shared/trusted_origins.h"
 #include "frame/hostsdk/sink.h"
 #include "host/web_control.h"
 
@@ -71,9 +72,12 @@ void OfferPageFunctions(IYKWebControl* web, const Row (&table)[Size], IWebJSHost
   web->SetJSHost(host);
 }
 
-// Calls one of the page's script functions. False when that fails, or without a web control.
-bool CallPage(IYKWebControl* web, LPCWSTR function, const std::vector<CZQStringW>& arguments = {},
-              VARIANT* result = nullptr);
+// Calls one of the page's script functions, with BSTR arguments, while the control shows a page
+// of the origins in the host's setting `originsKey`: it may have been led to another site, which
+// must hear nothing of the plug-in. False for such a page, when the call fails, or without a web
+// control.
+bool CallPage(IYKWebControl* web, LPCWSTR originsKey, LPCWSTR function,
+              const std::vector<CZQStringW>& arguments = {}, VARIANT* result = nullptr);
 
 // The owner for dialogs; null without a web control.
 HWND WindowOf(IYKWebControl* web);

@@ -126,12 +126,20 @@ void CCirrumAppWin::OnWindowCloseEvent(IZQData* data) {
   const bool exiting = event.GetBool("bExitProgram");
   LogInfo(kCirrumLog, L"OnCloseEvent_ExitProgram:%d", exiting);
 
+  const bool closes = PageLetsClose(exiting);
+  if (!closes) event.Set("bCancelClose", true);
+  m_bUserClosed = closes && !exiting;
+}
+
+// While the client quits, the page is told, but the host does the closing.
+bool CCirrumAppWin::PageLetsClose(bool exiting) {
   Variant answer;
   const LPCWSTR argument = exiting ? L"TRUE" : L"FALSE";
   if (FAILED(m_page.CallAndFlush(L"PXCLIENT_BeforeCloseWindow", {argument}, &answer))) {
-    return LogError(kCirrumLog, L"OnWindowCloseEvent  call PXCLIENT_BeforeCloseWindow FAIL");
+    LogError(kCirrumLog, L"OnWindowCloseEvent  call PXCLIENT_BeforeCloseWindow FAIL");
+    return true;
   }
-  if (exiting || !AllowsClose(answer)) event.Set("bCancelClose", true);
+  return !exiting && AllowsClose(answer);
 }
 
 bool CCirrumAppWin::AllowsClose(const VARIANT& answer) {

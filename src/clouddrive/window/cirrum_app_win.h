@@ -64,6 +64,7 @@ class CCirrumAppWin : public TYKCustomStandardWin<ICirrumAppWin>,
   bool Confirm(LPCWSTR title, LPCWSTR text, int iconType);
 
   void OnWindowCloseEvent(IZQData* data);
+  bool PageLetsClose(bool exiting);
   bool AllowsClose(const VARIANT& answer);
   bool ConfirmClose(const CZQStringW& question);
 
@@ -111,6 +112,7 @@ class CCirrumAppWin : public TYKCustomStandardWin<ICirrumAppWin>,
   bool m_bTrellinComplete = false;  // The page is ready.
   bool m_bCanUpload = true;         // The drag that is over the page may be dropped.
   bool m_bInnerDrag = false;        // It began in the page.
+  bool m_bUserClosed = false;       // The user closed the window, while the client goes on.
 
   Drusk::ScopedRunnableMethodFactory<CCirrumAppWin> m_tasks{this};
   Timer m_uploadTimer{kUploadTimerId, this, &CCirrumAppWin::UploadWaitingFiles};

@@ -91,13 +91,16 @@ HRESULT CCirrumAppWin::OnDragInOperation(const std::vector<CZQStringW>* paths) {
   return hr;
 }
 
-// After the window has gone, so that no box opens inside the framework's Destroy.
+// The user who closed the window hears of them after it has gone, so that no box opens inside the
+// framework's Destroy. While the client quits, a box would wait for a loop that may never run
+// again, and would keep the plug-in loaded.
 void CCirrumAppWin::TellOfFilesNotUploaded() {
   CZQStringW names;
   for (const UploadEntry& file : std::exchange(m_vecUploadFiles, {})) {
     names += (names.IsEmpty() ? L"" : L", ") + Util::FS::GetFileName(file.path);
   }
   if (names.IsEmpty()) return;
+  if (!m_bUserClosed) return LogError(kCirrumLog, L"Uploads that the page never took: %s", names);
   PostToMainLoop([text = CFmtString()
                              .PropertyStr(L"FileNames", names)
                              .DoFormat(LoadText(L"TEXT_UploadsNotTaken"))] {

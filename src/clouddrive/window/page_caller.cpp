@@ -27,7 +27,7 @@ HRESULT PageCaller::Call(LPCWSTR function, const std::vector<CZQStringW>& argume
                          VARIANT* answer) {
   // An outer call is still in flight when this one ends, however it ends.
   const bool outerCall = std::exchange(m_bCallingJs, true);
-  const bool called = CallPage(m_pWebCtrl, function, arguments, answer);
+  const bool called = CallPage(m_pWebCtrl, kCloudPageOrigins, function, arguments, answer);
   m_bCallingJs = outerCall;
   return called ? S_OK : E_FAIL;
 }

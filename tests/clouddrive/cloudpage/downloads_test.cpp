@@ -104,6 +104,17 @@ TEST_P(CloudDownloadsOnEach, AbortingOrClosingTheWindowLeavesNoFile) {
   EXPECT_THAT(Told(kCompleted), IsEmpty());
 }
 
+TEST_P(CloudDownloadsOnEach, APageOfAnotherOriginHearsNothingOfTheDownloadsBeforeIt) {
+  Download(ServeHeld(), L"a", GetParam());
+  m_page->GoTo(L"https://evil.example/");
+  m_page->calls.clear();
+  The<HttpServer>().ReleaseHeld();
+  const std::wstring completed = L"FileName(" + Path(L"a").native() + L")  ErrorCode(0)";
+  ASSERT_TRUE(Await([&] { return The<Log>().Contains(completed); }));
+  EXPECT_EQ(ReadBytes(Path(L"a")), kContent);
+  EXPECT_THAT(m_page->calls, IsEmpty());
+}
+
 TEST_P(CloudDownloadsOnEach, ThePageMayCloseItsWindowInsideAnyNotification) {
   for (const LPCWSTR function : {kAdded, L"PXCLIENT_OnDownloadTaskBegin", kCompleted}) {
     m_page = &OpenCloudPage();

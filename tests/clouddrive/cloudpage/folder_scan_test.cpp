@@ -38,16 +38,18 @@ TEST_F(CloudFolders, ListsTheTreeDownToTheDepthAskedFor) {
                                    L"D ~\\my 照片\\deep\\ 0", L"F ~\\my 照片\\deep\\b.jpg 5"));
 }
 
+// Wine takes a long plain path as it is, but drops a folder name's last dot from it, as Windows
+// does; only the long form keeps the folder that the scan has found.
 TEST_F(CloudFolders, StaysInsideTheTreeOnLongPaths) {
   const std::wstring name(200, L'n');
   const std::wstring outer = LR"(\\?\)" + Path(name).native();
-  const std::wstring inner = outer + L"\\" + name;
+  const std::wstring inner = outer + L"\\" + name + L".";
   ASSERT_TRUE(CreateDirectoryW(outer.c_str(), nullptr) && CreateDirectoryW(inner.c_str(), nullptr));
   ASSERT_TRUE(CopyFileW(WriteBytes(Path(L"a"), "x").c_str(), (inner + L"\\a").c_str(), TRUE));
 
   const Texts lines = List();
   EXPECT_THAT(lines, SizeIs(5));
-  EXPECT_THAT(lines, Contains(CZQStringW(L"F ~\\" + name + L"\\" + name + L"\\a 1")));
+  EXPECT_THAT(lines, Contains(CZQStringW(L"F ~\\" + name + L"\\" + name + L".\\a 1")));
   DeleteFileW((inner + L"\\a").c_str());
   RemoveDirectoryW(inner.c_str());
 }

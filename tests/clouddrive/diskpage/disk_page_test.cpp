@@ -141,6 +141,16 @@ TEST_F(DiskPageTest, ServesOnlyThePagesOfItsOwnOrigin) {
   EXPECT_THAT(m_page->CallsOf(L"_kz_jump_to_share"), SizeIs(1));
 }
 
+TEST_F(DiskPageTest, APageOfAnotherOriginHearsNothingOfTheDownloadsBeforeIt) {
+  ASSERT_TRUE(Click("slow", Path(L"saved")));
+  m_page->GoTo(L"https://evil.example/");
+  m_page->calls.clear();
+  The<HttpServer>().ReleaseHeld();
+  Finish();
+  EXPECT_EQ(ReadBytes(Path(L"saved")), "new bytes");
+  EXPECT_THAT(m_page->calls, IsEmpty());
+}
+
 // The shell tells of each new file of the placeholder's name: of the placeholder itself, and of
 // the copies that a drop makes, here one in each of two folders.
 TEST_F(DiskPageTest, ADragCountsItsFirstDropOutsideThePlaceholdersOwnFolder) {

@@ -11,6 +11,8 @@ class PageCalls : public HostSdkTest {
   void SetUp() override {
     HostSdkTest::SetUp();
     m_page = Make<WebControl>(L"web");
+    m_page->SetProperty("texts", L"counted");
+    m_page->GoTo(L"https://cloud.example/");
     m_caller.emplace().SetWebControl(m_page);
     PageAnswers(1);
   }
@@ -86,6 +88,17 @@ TEST_F(PageCalls, AnEventIsOfferedAgainUntilThePageTakesIt) {
       EXPECT_EQ(Seen(), L"aa") << taken;
     }
   }
+}
+
+TEST_F(PageCalls, APageOfAnotherOriginGetsNoCallAndItsEventsWait) {
+  m_page->GoTo(L"https://cloud.example.evil.example/");
+  EXPECT_HR(Notify(L"1"), E_FAIL);
+  Send(L"a");
+  m_caller->CallOldestEvent();
+  EXPECT_EQ(Seen(), L"");
+  m_page->GoTo(L"https://cloud.example/");
+  m_caller->CallOldestEvent();
+  EXPECT_EQ(Seen(), L"a");
 }
 
 TEST_F(PageCalls, ALegacyEventReachesItsOwnFunctionAndItsKeyNotTheLog) {

@@ -1,4 +1,5 @@
 #include "devhost/app/explorer.h"
+#include "devhost/libs/log.h"
 #include "host/account.h"
 #include "host/app_box.h"
 #include "host/cloud_drive.h"
@@ -166,6 +167,18 @@ TEST_F(CloudWindow, OffersAgainWhatThePageDidNotTakeAndTellsOfWhatItNeverGot) {
               ElementsAre(Text(L"TEXT_UploadsNotTaken").Replace(L"$FileNames$", L"lost")));
 }
 
+// A host that quits may never run its loop again, so a box posted then would keep the plug-in
+// loaded.
+TEST_F(CloudWindow, OnlyLogsWhatThePageNeverGotWhenTheClientQuits) {
+  Invoke(L"windowFunctionMounted");
+  The<Faults>().Fail("web.script", 2);
+  Drive()->UploadFile(NewFile(L"lost"), nullptr, 0);
+  m_page->Root().Raise(YKEventId::BeforeClose, Bag::Create().Set("bExitProgram", true));
+  Host::Current().Quit();
+  EXPECT_THAT(BoxTexts(), IsEmpty());
+  EXPECT_TRUE(The<Log>().Contains(L"Uploads that the page never took: lost"));
+}
+
 TEST_F(CloudWindow, TakesDroppedFilesWhenThePageWantsThem) {
   const auto a = WriteBytes(Path(L"a"), "");
   const auto b = WriteBytes(Path(L"b"), "");
@@ -211,6 +224,16 @@ TEST_F(CloudWindow, AsksThePageBeforeItCloses) {
   }
   EXPECT_THAT(BoxTexts(), ElementsAre(L"Close?", L"Close?"));
   EXPECT_EQ(The<Dialogs>().boxes.at(0).type, MB_OKCANCEL | MB_ICONWARNING);
+}
+
+TEST_F(CloudWindow, TellsAPageOfAnotherOriginNothing) {
+  Invoke(L"windowFunctionMounted");
+  PageAnswers(false);
+  m_page->GoTo(L"https://evil.example/");
+  m_page->calls.clear();
+  Drive()->UploadFile(NewFile(L"a"), nullptr, 0);
+  EXPECT_TRUE(CloseWindow()) << "the page kept its window open";
+  EXPECT_THAT(m_page->calls, IsEmpty());
 }
 
 TEST_F(CloudWindow, LeavesTheClosingToTheHostWhenTheProgramExits) {
