@@ -19,6 +19,7 @@ struct DragOut {
 };
 
 // Runs the drag's message loop, so the caller must hold its owner. True also for a cancelled drag.
+// False, with nothing changed, while another drag of the same notifier runs.
 bool RunDragOut(CSHChangeNotifier& notifier, const DragOut& drag);
 
 // Makes folder windows show what is there now, instead of a placeholder or a deleted file.
