@@ -62,12 +62,14 @@ HRESULT CIEDragDropHandler::DragMultiFileDownload(const PageCall& call) {
 }
 
 HRESULT CIEDragDropHandler::DragOut(const PageCall& call, const CZQStringW& key, DragList drag) {
-  // Only one drag runs at a time; the page may still ask for another from inside its loop.
-  if (m_notifier.IsWatching()) return call.Answer(false, E_FAIL);
-  m_strDragKey = key;
-  m_drag = std::move(drag);
-  const bool dragged = RunDragOut(
-      m_notifier, {.key = key, .placeholderSuffix = L"tmp", .errorCaptionKey = L"Tip_SHError"});
+  const auto start = [&] {
+    m_strDragKey = key;
+    m_drag = std::move(drag);
+  };
+  const bool dragged = RunDragOut(m_notifier, {.key = key,
+                                               .placeholderSuffix = L"tmp",
+                                               .errorCaptionKey = L"Tip_SHError",
+                                               .onStart = start});
   return call.Answer(dragged, dragged ? S_OK : E_FAIL);
 }
 
