@@ -45,9 +45,10 @@ HRESULT WebInvokeHandler::DragFiles(const PageCall& call) {
   return StartDragOut(request) ? call.AnswerText(request->key) : call.AnswerText({}, S_FALSE);
 }
 
-// Nothing of an earlier drag outlasts a new request.
+// Nothing of an earlier drag outlasts a new request, but one from inside a running drag's loop is
+// refused and leaves that drag as it is.
 bool WebInvokeHandler::StartDragOut(const std::optional<DragRequest>& request) {
-  if (!request) return false;
+  if (!request || m_notifier.IsWatching()) return false;
   m_drag = request;
   if (request->tasks.empty()) return false;
 

@@ -41,6 +41,8 @@ CIEDragDropHandler::CIEDragDropHandler(IIEDragDropHandlerSink* owner) : m_owner(
   m_downloaderSink.Bind<&Events::OnProgress>(this, &CIEDragDropHandler::OnProgress);
   m_downloaderSink.Bind<&Events::OnComplete>(this, &CIEDragDropHandler::OnComplete);
   if (m_downloader) m_downloader->SetSink(m_downloaderSink);
+  m_exitSink.Bind<&IWBExitFlowExt::OnExitBeforeHideUI>(this, &CIEDragDropHandler::OnHostExit);
+  m_exitSink.Register();
 }
 
 void CIEDragDropHandler::SetWebCtrl(IYKWebControl* web) {

@@ -5,6 +5,7 @@
 #include "clouddrive/diskpage/drag_download_task.h"
 #include "clouddrive/shared/page_call.h"
 #include "clouddrive/shared/shell_change_notifier.h"
+#include "frame/hostsdk/exit_flow_sink.h"
 #include "frame/hostsdk/ui/listeners.h"
 #include "host/p2p_downloader.h"
 
@@ -27,6 +28,12 @@ struct CZQHttpP2PDownloaderSink : Sink<IZQHttpP2PDownloaderSink> {
   SINK_EVENT(OnConnected, 1);
   SINK_EVENT(OnProgress, 3);
   SINK_EVENT(OnComplete, 5);
+};
+
+// The files of one drag out of the page, and how many more the page listed than were read.
+struct DragList {
+  std::vector<DragDownloadTask> tasks;
+  LONG unread = 0;
 };
 
 // Counted, so that it outlives its window while a dialog, a drag or a download of its own is open:
@@ -62,6 +69,7 @@ class CIEDragDropHandler : public CComObjectRoot, public IUnknown {
   HRESULT ClickDownload(const PageCall& call);
   HRESULT AbortDownload(const PageCall& call);
   bool CheckBeforeDownload(DragDownloadTask& task);
+  static void ShowDownloadLimit();
   bool FitsBesideRunningTasks(const DragDownloadTask& task) const;
   bool ConfirmOverwrite(const DragDownloadTask& task) const;
   HRESULT AddTask(DragDownloadTask task);
@@ -72,11 +80,12 @@ class CIEDragDropHandler : public CComObjectRoot, public IUnknown {
   HRESULT OnConnected(DWORD handle);
   HRESULT OnProgress(DWORD handle, double fraction);
   HRESULT OnComplete(DWORD handle, DWORD, LPCWSTR savedPath, DWORD result, BOOL* handled);
+  void OnHostExit();
 
   // drag_drop_handler_drags.cpp
   HRESULT DragDownload(const PageCall& call);
   HRESULT DragMultiFileDownload(const PageCall& call);
-  HRESULT DragOut(const PageCall& call, const CZQStringW& key, Tasks tasks);
+  HRESULT DragOut(const PageCall& call, const CZQStringW& key, DragList drag);
   HRESULT OnAddTargetPath(const CZQStringW& key, const CZQStringW& folder);
   HRESULT OnDrop(YKMessage* message);
 
@@ -86,10 +95,11 @@ class CIEDragDropHandler : public CComObjectRoot, public IUnknown {
   Tasks m_runningTasks;
   CComPtr<IUnknown> m_holdWhileDownloading;  // This object, while it has running tasks.
   CZQStringW m_strDragKey;
-  Tasks m_dragTasks;
+  DragList m_drag;
 
   CSHChangeNotifier m_notifier{this, &CIEDragDropHandler::OnAddTargetPath};
   CYKMessageListenerHelper m_messages;
   SinkPtr<CWebJSHostSink> m_scriptHostSink;
   SinkPtr<CZQHttpP2PDownloaderSink> m_downloaderSink;
+  SinkPtr<CWBExitFlowExt> m_exitSink;
 };

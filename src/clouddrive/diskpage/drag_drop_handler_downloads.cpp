@@ -2,6 +2,7 @@
 #include "clouddrive/diskpage/drag_drop_handler.h"
 #include "clouddrive/shared/save_target.h"
 #include "frame/hostsdk/paths.h"
+#include "frame/hostsdk/percent_encoding.h"
 #include "frame/hostsdk/target_claim.h"
 #include "host/dialogs.h"
 
@@ -80,9 +81,13 @@ bool CIEDragDropHandler::CheckBeforeDownload(DragDownloadTask& task) {
   return verdict == TargetVerdict::Free || verdict == TargetVerdict::Replaceable;
 }
 
+void CIEDragDropHandler::ShowDownloadLimit() {
+  ShowBox(LoadDownloadLimitText(), L"Tip_MaxRunningTask");
+}
+
 bool CIEDragDropHandler::FitsBesideRunningTasks(const DragDownloadTask& task) const {
   if (m_runningTasks.size() >= kMaxRunningDownloads) {
-    ShowBox(LoadDownloadLimitText(), L"Tip_MaxRunningTask");
+    ShowDownloadLimit();
     return false;
   }
   // By this page or by anything else of the plug-in.
@@ -103,7 +108,8 @@ HRESULT CIEDragDropHandler::AddTask(DragDownloadTask task) {
   if (!task.target) return E_FAIL;
   task.workingFile = TargetClaim::TakeFree(task.savePath + kWorkingFileSuffix);
   if (!task.workingFile) return E_FAIL;  // Too long for a path that every program can open.
-  const auto source = CZQStringW::Format(L"%s/%s", task.source, task.fileName);
+  // The name is the file's, whatever it holds, so none of it may read as the address's syntax.
+  const auto source = CZQStringW::Format(L"%s/%s", task.source, PercentEncode(task.fileName));
   if (FAILED(m_downloader->CreateTask(source, 0, task.workingFile.Path(), &task.handle))) {
     return E_FAIL;
   }
@@ -168,4 +174,14 @@ HRESULT CIEDragDropHandler::OnComplete(DWORD handle, DWORD, LPCWSTR, DWORD resul
   if (!IsP2PSuccess(result)) ShowDownloadError(task);
   if (handled) *handled = TRUE;
   return S_OK;
+}
+
+// The service ends with the host, and what it wrote so far is of use to nobody: no later start
+// resumes it.
+void CIEDragDropHandler::OnHostExit() {
+  for (const DragDownloadTask& task : std::exchange(m_runningTasks, {})) {
+    m_downloader->CancelTask(task.handle);
+    FS::DeleteFileW(task.workingFile.Path());
+  }
+  m_holdWhileDownloading = nullptr;
 }

@@ -30,47 +30,53 @@ Variant ElementOf(const VARIANT& array, LONG index) {
   return PropertyOf(array, std::to_wstring(index));
 }
 
-// From a script array of [name, size, address]. Anything else in it is skipped. The page says
-// how long it is, so a list longer than one drop can download is refused before it is read.
-std::vector<DragDownloadTask> TasksOf(const VARIANT& list) {
+// From a script array of [name, size, address]. Anything else in it is skipped. No more elements
+// are read than one drop can start, whatever length the page claims: the rest are only counted.
+DragList TasksOf(const VARIANT& list) {
   const LONG count = LengthOf(list);
-  if (std::cmp_greater(count, kMaxRunningDownloads)) return {};
-  std::vector<DragDownloadTask> tasks;
-  for (LONG i = 0; i < count; ++i) {
+  const LONG read = std::min(count, static_cast<LONG>(kMaxRunningDownloads));
+  DragList drag;
+  for (LONG i = 0; i < read; ++i) {
     const Variant file = ElementOf(list, i);
     if (LengthOf(file) != 3) continue;
     const auto field = [&file](LONG index) { return TextOf(ElementOf(file, index)); };
     if (const auto task = DragDownloadTask::FromPage(field(2), field(1), field(0))) {
-      tasks.push_back(*task);
+      drag.tasks.push_back(*task);
     }
   }
-  return tasks;
+  drag.unread = count - read;
+  return drag;
 }
 
 }  // namespace
 
 HRESULT CIEDragDropHandler::DragDownload(const PageCall& call) {
   const auto task = TaskOf(call);
-  return task ? DragOut(call, task->taskId, {*task}) : call.Answer(false, E_FAIL);
+  return task ? DragOut(call, task->taskId, {.tasks = {*task}}) : call.Answer(false, E_FAIL);
 }
 
 HRESULT CIEDragDropHandler::DragMultiFileDownload(const PageCall& call) {
-  Tasks tasks = call.Count() == 1 ? TasksOf(call.At(0)) : Tasks();
-  if (tasks.empty()) return call.Answer(false, E_FAIL);
-  return DragOut(call, MakeGuidString(), std::move(tasks));
+  DragList drag = call.Count() == 1 ? TasksOf(call.At(0)) : DragList();
+  if (drag.tasks.empty()) return call.Answer(false, E_FAIL);
+  return DragOut(call, MakeGuidString(), std::move(drag));
 }
 
-HRESULT CIEDragDropHandler::DragOut(const PageCall& call, const CZQStringW& key, Tasks tasks) {
-  m_strDragKey = key;
-  m_dragTasks = std::move(tasks);
-  const bool dragged = RunDragOut(
-      m_notifier, {.key = key, .placeholderSuffix = L"tmp", .errorCaptionKey = L"Tip_SHError"});
+HRESULT CIEDragDropHandler::DragOut(const PageCall& call, const CZQStringW& key, DragList drag) {
+  const auto start = [&] {
+    m_strDragKey = key;
+    m_drag = std::move(drag);
+  };
+  const bool dragged = RunDragOut(m_notifier, {.key = key,
+                                               .placeholderSuffix = L"tmp",
+                                               .errorCaptionKey = L"Tip_SHError",
+                                               .onStart = start});
   return call.Answer(dragged, dragged ? S_OK : E_FAIL);
 }
 
 HRESULT CIEDragDropHandler::OnAddTargetPath(const CZQStringW& key, const CZQStringW& folder) {
   if (key != m_strDragKey) return S_OK;
-  for (DragDownloadTask& task : std::exchange(m_dragTasks, {})) {
+  const DragList drag = std::exchange(m_drag, {});
+  for (DragDownloadTask task : drag.tasks) {
     task.savePath = L"OSRoot:" + folder + MakeSafeFileName(task.fileName);
     if (!CheckBeforeDownload(task)) {
       RefreshShellViews();
@@ -78,6 +84,8 @@ HRESULT CIEDragDropHandler::OnAddTargetPath(const CZQStringW& key, const CZQStri
     }
     AddDroppedTask(task);
   }
+  // What the drop could not start meets the limit that it was cut to.
+  if (drag.unread > 0) ShowDownloadLimit();
   return S_OK;
 }
 

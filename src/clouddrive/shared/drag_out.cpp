@@ -33,6 +33,9 @@ bool DragPlaceholder(CSHChangeNotifier& notifier, const DragOut& drag, const CZQ
 }  // namespace
 
 bool RunDragOut(CSHChangeNotifier& notifier, const DragOut& drag) {
+  // A page may ask from inside the running drag's loop; that drag keeps its watch and its files.
+  if (notifier.IsWatching()) return false;
+  if (drag.onStart) drag.onStart();
   if (!notifier.IsAvailable()) {
     Util::Misc::MessageBoxW(drag.errorOwner, LoadText(L"TEXT_SHError"),
                             LoadText(drag.errorCaptionKey), MB_ICONINFORMATION);

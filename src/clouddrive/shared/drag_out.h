@@ -16,9 +16,13 @@ struct DragOut {
 
   // A drag with further formats is worth starting even when the placeholder cannot be put on it.
   std::function<void(IDataObject*)> addFormats = {};
+
+  // Takes the caller's record of this drag, once no other drag of the notifier runs.
+  std::function<void()> onStart = {};
 };
 
 // Runs the drag's message loop, so the caller must hold its owner. True also for a cancelled drag.
+// False, with nothing changed, while another drag of the same notifier runs.
 bool RunDragOut(CSHChangeNotifier& notifier, const DragOut& drag);
 
 // Makes folder windows show what is there now, instead of a placeholder or a deleted file.

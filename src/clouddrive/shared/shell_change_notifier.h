@@ -18,6 +18,8 @@ class CSHChangeNotifier {
 
   // False for good without the window, or once the shell has shown that it is broken.
   bool IsAvailable() const { return m_window && !m_shellBroken; }
+  // Registered, which it is only while a drag runs.
+  bool IsWatching() const { return m_ulNotifyId != 0; }
 
   void Expect(const CZQStringW& dragKey, const CZQStringW& sourceFolder, const CZQStringW& name);
   // While this is not set, a registration ends by itself within five seconds.

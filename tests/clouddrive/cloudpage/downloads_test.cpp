@@ -329,6 +329,23 @@ TEST_F(CloudDrags, TellsThePageOnceOfItsOwnDragOnAChat) {
                                              std::to_wstring(kGroupUin)}));
 }
 
+TEST_F(CloudDrags, ADragThatThePageStartsDuringAnotherIsRefusedAndTheFirstLands) {
+  DropDragsInto(Path());
+  const auto drop = std::move(The<Dialogs>().onDrag);
+  std::optional<InvokeResult> inner;
+  The<Dialogs>().onDrag = [&](IDataObject* data) {
+    if (!inner) {
+      inner.emplace();
+      inner = Invoke(L"DragDownload", {Serve("/b"), "10", "b.txt", ""});
+    }
+    return drop(data);
+  };
+  EXPECT_ANSWER(Invoke(L"DragDownload", {Serve("/a"), "10", "a.txt", ""}), S_OK, true);
+  ASSERT_TRUE(inner);
+  EXPECT_ANSWER(*inner, E_FAIL, false);
+  EXPECT_THAT(DroppedAfter(1), ElementsAre(L"a.txt"));
+}
+
 TEST_F(CloudDrags, TheWindowMayCloseDuringTheDrag) {
   The<Dialogs>().onDrag = [](IDataObject*) { return CloseWindow(), DROPEFFECT_NONE; };
   Invoke(L"DragFiles", Request({"a"}));

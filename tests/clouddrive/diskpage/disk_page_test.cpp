@@ -84,23 +84,53 @@ TEST_F(DiskPageTest, ADragEndsWithTheRealFilesInTheFolderWhateverTheirNames) {
   EXPECT_THAT(FilesUnder(PlainPath(L"GlobalDataMisc:")), IsEmpty());
 }
 
-TEST_F(DiskPageTest, AListLongerThanOneDropCanDownloadIsRefusedUnread) {
+// One drop starts at most 10: the rest are told of in the limit's box, and left unread.
+TEST_F(DiskPageTest, AListLongerThanOneDropCanDownloadStartsWhatFitsAndSaysWhy) {
   DropDragsInto(Path(L"desk"));
   Json::Value files(Json::arrayValue);
   for (int i = 0; i < 11; ++i) files.append(ArrayOf({std::to_string(i), "9", m_site}));
-  Json::Value claimed(Json::objectValue);
-  claimed["length"] = INT32_MAX;  // A freeze, were the bridge to look for each element.
-  for (const Json::Value& list : {files, claimed}) {
-    const InvokeResult result = m_page->Invoke(L"DragMultiFileDownload", {list});
-    EXPECT_HR(result.hr, E_FAIL);
-    EXPECT_FALSE(result.value.asBool());
-  }
-  EXPECT_THAT(FilesUnder(Path()), IsEmpty());
-
-  files.removeIndex(10, nullptr);
   EXPECT_TRUE(m_page->Invoke(L"DragMultiFileDownload", {files}).value.asBool());
   Finish();
   EXPECT_THAT(FilesUnder(Path()), SizeIs(10));
+  EXPECT_THAT(FilesUnder(Path()), testing::Not(Contains(L"desk\\10")));
+  ASSERT_THAT(The<Dialogs>().boxes, SizeIs(1));
+  EXPECT_EQ(The<Dialogs>().boxes[0].text, L"At most 10 downloads can run at once.");
+  EXPECT_EQ(LastCaption(), Text(L"Tip_MaxRunningTask"));
+
+  // A freeze, were the bridge to look for each element that the page claims.
+  Json::Value claimed(Json::objectValue);
+  claimed["length"] = INT32_MAX;
+  const InvokeResult refused = m_page->Invoke(L"DragMultiFileDownload", {claimed});
+  EXPECT_HR(refused.hr, E_FAIL);
+  EXPECT_FALSE(refused.value.asBool());
+  claimed["0"] = ArrayOf({"claimed", "9", m_site});
+  EXPECT_TRUE(m_page->Invoke(L"DragMultiFileDownload", {claimed}).value.asBool());
+  Finish();
+  EXPECT_EQ(ReadBytes(Path(L"desk/claimed")), "new bytes");
+  EXPECT_THAT(The<Dialogs>().boxes, SizeIs(2));
+}
+
+// Each name is asked for as the one path segment that it is, and what comes back is that file.
+TEST_F(DiskPageTest, AFileIsFetchedByItsWholeNameWhateverItHolds) {
+  const std::pair<std::string, std::string> kNames[] = {
+      {"a?b.txt", "/files/a%3Fb.txt"},   {"a#b.txt", "/files/a%23b.txt"},
+      {"a%62.txt", "/files/a%2562.txt"}, {"a b.txt", "/files/a%20b.txt"},
+      {"c/d.txt", "/files/c%2Fd.txt"},   {"日本.txt", "/files/%E6%97%A5%E6%9C%AC.txt"},
+  };
+  for (const auto& [name, path] : kNames) The<HttpServer>().Serve(path, {.body = name});
+  std::vector<std::string> asked;
+  for (size_t i = 0; i < std::size(kNames); ++i) {
+    const std::string& name = kNames[i].first;
+    const auto target = Path(std::to_wstring(i));
+    ASSERT_TRUE(Click(name, target)) << name;
+    Finish();
+    EXPECT_EQ(ReadBytes(target), name);
+    EXPECT_EQ(m_page->CallsOf(L"_kz_on_complete").back().arguments.back(), L"0") << name;
+    asked.push_back(kNames[i].second);
+  }
+  std::vector<std::string> received;
+  for (const HttpRequest& request : The<HttpServer>().Requests()) received.push_back(request.path);
+  EXPECT_EQ(received, asked);
 }
 
 TEST_F(DiskPageTest, ServesOnlyThePagesOfItsOwnOrigin) {
@@ -202,20 +232,25 @@ TEST_F(DiskPageTest, ADragThatTheShellCannotFollowFailsAndOnceItIsBrokenSaysSo) 
   EXPECT_THAT(FilesUnder(PlainPath(L"GlobalDataMisc:")), IsEmpty());
 }
 
-TEST_F(DiskPageTest, ADragThatThePageStartsDuringAnotherIsRefused) {
+TEST_F(DiskPageTest, ADragThatThePageStartsDuringAnotherIsRefusedAndTheFirstLands) {
+  DropDragsInto(Path(L"desk"));
+  const auto drop = std::move(The<Dialogs>().onDrag);
   std::optional<InvokeResult> inner;
-  The<Dialogs>().onDrag = [&](IDataObject*) {
+  The<Dialogs>().onDrag = [&](IDataObject* data) {
     if (!inner) {
       inner.emplace();
       inner = m_page->Invoke(L"DragDownload", {m_site, "9", "two.txt"});
     }
-    return DROPEFFECT_NONE;
+    return drop(data);
   };
   EXPECT_TRUE(m_page->Invoke(L"DragDownload", {m_site, "9", "one.txt"}).value.asBool());
+  Finish();
 
   ASSERT_TRUE(inner);
   EXPECT_HR(inner->hr, E_FAIL);
   EXPECT_FALSE(inner->value.asBool());
+  EXPECT_THAT(FilesUnder(Path()), ElementsAre(L"desk\\one.txt"));
+  EXPECT_EQ(ReadBytes(Path(L"desk/one.txt")), "new bytes");
   EXPECT_THAT(FilesUnder(PlainPath(L"GlobalDataMisc:")), IsEmpty());
 }
 
@@ -355,6 +390,20 @@ TEST_F(DiskPageTest, TheWindowMayCloseDuringADialogAndItsDownloadsGoOn) {
 
   The<HttpServer>().ReleaseHeld();
   Finish();
+  EXPECT_EQ(ReadBytes(Path(L"a")), "new bytes");
+}
+
+// The restart fails the test if the quit left anything of the plug-in alive or held.
+TEST_F(DiskPageTest, AQuitEndsTheDownloadsAndTheirWorkingFiles) {
+  DropDragsInto(Path(L"desk"));
+  ASSERT_TRUE(Click("slow", Path(L"a")));
+  EXPECT_TRUE(m_page->Invoke(L"DragDownload", {m_site, "9", "slow"}).value.asBool());
+  Restart(kAlice);
+  EXPECT_THAT(FilesUnder(Path()), IsEmpty());
+
+  ASSERT_TRUE(Click("a", Path(L"a")));
+  Finish();
+  EXPECT_THAT(FilesUnder(Path()), ElementsAre(L"a"));
   EXPECT_EQ(ReadBytes(Path(L"a")), "new bytes");
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/hostsdk/host_access.h"
+#include "frame/hostsdk/percent_encoding.h"
 #include "host/account.h"
 #include "host/groups.h"
 
@@ -37,19 +38,7 @@ CZQStringW FileListTemplate(PreviewFileType type) {
 }
 
 // The values come from the sender's message, and must not add fields of their own to the form.
-CZQStringW EscapeFormValue(const CZQStringW& value) {
-  constexpr std::string_view kPlain =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~/";
-  std::wstring escaped;
-  for (const unsigned char byte : Util::Convert::Utf8FromWS(value)) {
-    if (kPlain.find(static_cast<char>(byte)) != kPlain.npos) {
-      escaped += byte;
-    } else {
-      escaped += CZQStringW::Format(L"%%%02X", byte).View();
-    }
-  }
-  return escaped;
-}
+CZQStringW EscapeFormValue(const CZQStringW& value) { return PercentEncode(value, "/"); }
 
 // The length of the JSON string content that `text` begins with.
 size_t StringContentLength(std::wstring_view text) {
