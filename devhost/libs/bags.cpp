@@ -165,7 +165,13 @@ BOOL Util::Data::CreateZQBuffer(IZQBuffer** buffer) {
   return SUCCEEDED(Make<devhost::BufferObject>().CopyTo(buffer));
 }
 
-BOOL Util::Data::HasField(IZQData* bag, LPCSTR key) { return bag && MembersOf(bag).contains(key); }
+BOOL Util::Data::HasField(IZQData* bag, LPCSTR key) {
+  if (!bag) {
+    ++devhost::g_nullBagCalls;
+    return FALSE;
+  }
+  return MembersOf(bag).contains(key);
+}
 
 BOOL Util::Data::CopyZQDataField(IZQData* from, IZQData* to, LPCSTR key, LPCSTR newKey) {
   if (!from || !to) {

@@ -29,7 +29,10 @@ class UploadStartTest : public ExtensionTest {
 };
 
 TEST_F(UploadStartTest, FilesWaitBehindOneQueryAndASecondDialogIsDropped) {
+  const CZQStringW picked = File(L"d.txt").c_str();
+  The<Dialogs>().onFiles = [&](const FileQuestion&) { return std::vector{picked}; };
   The<Requests>().Delay(kQuery, 500);
+  Share()->UploadFiles(kGroupUin, nullptr);
   UploadDirectly(File(L"a.txt"));
   UploadDirectly(File(L"b.txt"));
   Share()->UploadFilesEx(kGroupUin,
@@ -38,11 +41,12 @@ TEST_F(UploadStartTest, FilesWaitBehindOneQueryAndASecondDialogIsDropped) {
   The<Loop>().Advance(400);
   EXPECT_TRUE(IsFetching(kGroupCode));
   EXPECT_THAT(The<TaskEvents>().history, IsEmpty());
+  EXPECT_THAT(The<Dialogs>().fileQuestions, IsEmpty());
 
   Settle();
   EXPECT_FALSE(IsFetching(kGroupCode));
-  EXPECT_THAT(SharedNames(), ElementsAre(L"a.txt", L"b.txt", L"c.txt"));
-  EXPECT_THAT(The<Dialogs>().fileQuestions, IsEmpty());
+  EXPECT_THAT(SharedNames(), ElementsAre(L"a.txt", L"b.txt", L"c.txt", L"d.txt"));
+  EXPECT_THAT(The<Dialogs>().fileQuestions, SizeIs(1));
   EXPECT_EQ(The<Reports>().Count(0x8003a5e), 2u);
   ASSERT_EQ(Queries(), 1u);
   const Bag query = The<Requests>().Sent(kQuery).front();

@@ -115,7 +115,10 @@ TEST_F(PictureProxyTest, ADownloadsCompletionThatNamesNoFileKeepsTheCopyThatIsKn
     const SharedFile file =
         The<GroupSpace>().Share(WriteBytes(Path(L"s"), "x"), {.name = L"clip.mp4"}).value();
     const RichPicture* picture = &The<RichPictures>().Add(DescribePicture(file));
+    // Otherwise the first completion could not be stored, and only the picture knows the copy.
+    if (!fromRecord) The<Faults>().Fail("storage.open");
     complete(*picture, Bag::Create().Set("localPath", WriteBytes(LocalFile(), "meow").c_str()));
+    The<Faults>().Clear();
     if (fromRecord) {
       Restart(kAlice);
       picture = &The<RichPictures>().Add(DescribePicture(file));
@@ -131,6 +134,19 @@ TEST_F(PictureProxyTest, ADownloadsCompletionThatNamesNoFileKeepsTheCopyThatIsKn
     Restart(kAlice);
     EXPECT_TRUE(CardOf(file).Offers(L"GroupFileShareDown_DownloadOpen"));
   }
+}
+
+TEST_F(PictureProxyTest, AnUploadThatKnowsNoLocalCopyLeavesTheRecordedOneAlone) {
+  const CZQStringW recorded = WriteBytes(Path(L"kept.png"), "meow").c_str();
+  // As the file's own control records its download.
+  The<Core>().Notify(&IGroupShareExt::SaveGroupInfoInStorage, kGroupUin, recorded.GetString(),
+                     L"/104//abc", TaskState::DownloadComplete, TRUE);
+  const RichPicture& picture = The<RichPictures>().Add(UploadCreation().Set("strFinalFile", L""));
+  CompleteUpload();
+  ASSERT_EQ(picture.outcomes.back().result.GetString("strRemotePath"), L"/104//abc");
+  const auto [localPath, info] = StoredGroupFileRecord(L"/104//abc");
+  EXPECT_EQ(localPath, recorded);
+  EXPECT_EQ(info.GetInt("nStatus"), static_cast<int>(TaskState::UploadComplete));
 }
 
 TEST_F(PictureProxyTest, ProgressCountsSentBytesInTheirLow32Bits) {

@@ -191,6 +191,40 @@ TEST_F(PreviewTest, NoSpellingOfTheKeysNameLetsTheKeyIntoTheLog) {
   }
 }
 
+// The key may also travel inside the reply's texts, as a link's parameter.
+TEST_F(PreviewTest, NoKeyThatAReplyCarriesReachesTheLog) {
+  The<Log>().AddSecret(L"s3cret");
+  The<PreviewService>().silentPages = true;
+  const auto nested = [](int depth) {
+    return std::string(depth, '[') + R"({"preInfo":[{"\u0072key":"s3cret"}]})" +
+           std::string(depth, ']');
+  };
+  const struct {
+    std::string body;
+    LPCWSTR logged;
+  } cases[] = {
+      {R"({"preInfo":[{"\u0072key":"s3cret",)", L"解析json:<34 characters, not JSON>"},
+      {nested(1100), L"解析json:<2236 characters, not JSON>"},
+      {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1,)"
+       R"("url":"https://a.example/f?x=1&rKey=s3cret#top"}]})",
+       L"https://a.example/f?x=1&rKey=#top"},
+      {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1,)"
+       R"("ip":"10.0.0.1/?rkey=s3cret"}]})",
+       L"ip:10.0.0.1/?rkey=, port:1"},
+      {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1,)"
+       R"("next":"https%3A%2F%2Fb%2F%3Frkey%3Ds3cret%26y%3D2"}]})",
+       L"https%3A%2F%2Fb%2F%3Frkey%3D%26y%3D2"},
+      {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1}],"?rkey=s3cret":0})",
+       L"\"?rkey=\":0"}};
+  for (const auto& [body, logged] : cases) {
+    SCOPED_TRACE(body.substr(0, 80));
+    Reply({.body = body});
+    ASSERT_EQ(Open(), S_OK);
+    AwaitReply();
+    EXPECT_TRUE(The<Log>().Contains(logged));
+  }
+}
+
 TEST_F(PreviewTest, ALateReplyIsDroppedAndARetryAsksAgain) {
   The<PreviewService>().silentPages = true;
   Reply({.body = kGoodReply, .holdAt = 1});

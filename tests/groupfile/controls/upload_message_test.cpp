@@ -1,6 +1,7 @@
 // The messages that the plug-in writes for group files, and the feed of a forwarded one.
 #include "devhost/libs/log.h"
 #include "devhost/services/account.h"
+#include "devhost/services/groups.h"
 #include "devhost/services/messages.h"
 #include "devhost/services/requests.h"
 #include "host/group_share.h"
@@ -118,7 +119,10 @@ TEST_F(UploadMessageTest, AForwardedFileIsAnnouncedInTheGroupsFeed) {
       The<GroupSpace>().Share(WriteBytes(Path(L"a.txt"), "a"), {.busId = 104}).value();
   const Bag file = Bag::Create().Set("dwSVID", 104).Set("bsFilePath", shared.RemotePath());
   const Bag extra = Bag::Create().Set("dwRandom", 42).Set("dwTaskId", 9);
+  The<Groups>().groupCodeQuestions.clear();
   EXPECT_HR(Helper()->PostFileForwardFeeds(0, kGroupUin, file, extra, nullptr), S_OK);
+  // The feed names the group by the code of the group service, not of the contact list.
+  EXPECT_THAT(The<Groups>().groupCodeQuestions, ElementsAre(kGroupUin));
   The<Loop>().RunUntilIdle();
   EXPECT_EQ(The<GroupSpace>().Files().at(0).random, 42u);
   EXPECT_TRUE(The<Log>().Contains(L"OnNotifyPeerToGroupRecvReply()."));

@@ -156,8 +156,8 @@ bool OnlinePreview::RequestOpenDocxType(bool bFromMenu) {
                           .Set("filePath", m_file.m_strFileLocalPath)
                           .Set("toUin", m_file.GroupCode());
   m_dwOpenDocxTypeReqId = 0;
-  service->RequestOpenType(DocOrigin::GroupFile, request, &m_dwOpenDocxTypeReqId, bFromMenu);
-  return true;
+  return SUCCEEDED(
+      service->RequestOpenType(DocOrigin::GroupFile, request, &m_dwOpenDocxTypeReqId, bFromMenu));
 }
 
 void OnlinePreview::OnOpenDocxTypeExt(DWORD cookie, DocxOpenType type) {

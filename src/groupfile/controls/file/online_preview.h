@@ -26,7 +26,7 @@ class OnlinePreview {
 
   // Whether the host wants a say in how the local copy is opened.
   bool CanOpenDocxByType() const;
-  // False when there is no service to ask, so that the caller opens the file itself.
+  // False when the host could not be asked, so that the caller opens the file itself.
   bool RequestOpenDocxType(bool bFromMenu);
 
  private:

@@ -35,7 +35,8 @@ Bag MakeRequest(DWORD dwGroupUin, const Bag& file, const Bag& extra) {
           .Set("uint32_app_id", DWORD{1})
           .Set("uint64_groupcode", uint64_t{Util::Group::GetGroupCodeByUin(dwGroupUin)})
           .Set("msg_feed_msg_v2_req_body", MakeFeed(file, extra));
-  if (!extra.Has("dwBatchId") && !extra.Has("dwTaskId")) return request;
+  // A caller may pass no extra data.
+  if (!extra || (!extra.Has("dwBatchId") && !extra.Has("dwTaskId"))) return request;
   for (const LPCSTR key : {"dwBatchId", "dwTaskId"}) {
     Util::Data::CopyZQDataField(extra, request, key, key);
   }

@@ -138,7 +138,8 @@ HRESULT WriteGroupFileMsg(DWORD dwSenderUin, DWORD dwGroupId, const Bag& file, c
   const auto pack = PackOf(message);
   if (!pack) return E_FAIL;
 
-  if (options.Has("dwRandom")) {
+  // A caller may pass no options.
+  if (options && options.Has("dwRandom")) {
     SetMsgRandom(*pack, options.GetDWord("dwRandom"));
   } else {
     options.Set("dwRandom", Util::Msg::GetMsgRand32(pack));

@@ -175,10 +175,13 @@ void CGroupPicFileCtrlProxy::SaveGroupInfo(bool downloaded) const {
       m_nTaskState, downloaded);
 }
 
-// Takes the local copy, as it is now, for the whole file.
+// Takes the local copy, as it is now, for the whole file. Not knowing a copy is no reason to forget
+// the one on record.
 void CGroupPicFileCtrlProxy::SaveFileRecord(bool downloaded) {
   m_n64LocalFileTime = ReadLocalFileTime();
-  SaveStoredFileRecord(m_strFileRemotePath, m_strFileLocalPath,
+  const auto localPath =
+      m_strFileLocalPath.IsEmpty() ? std::nullopt : std::optional(m_strFileLocalPath);
+  SaveStoredFileRecord(m_strFileRemotePath, localPath,
                        {m_nTaskState, static_cast<uint64_t>(m_n64LocalFileTime), downloaded});
 }
 

@@ -1,8 +1,10 @@
 #include "groupfile/controls/preview/preview_protocol.h"
 
 #include <algorithm>
+#include <cwctype>
 
 #include "frame/hostsdk/host_access.h"
+#include "frame/hostsdk/json.h"
 #include "frame/hostsdk/percent_encoding.h"
 #include "host/account.h"
 #include "host/groups.h"
@@ -40,11 +42,26 @@ CZQStringW FileListTemplate(PreviewFileType type) {
 // The values come from the sender's message, and must not add fields of their own to the form.
 CZQStringW EscapeFormValue(const CZQStringW& value) { return PercentEncode(value, "/"); }
 
-// The length of the JSON string content that `text` begins with.
-size_t StringContentLength(std::wstring_view text) {
-  size_t length = 0;
-  while (length < text.size() && text[length] != L'"') length += text[length] == L'\\' ? 2 : 1;
-  return std::min(length, text.size());
+// A key parameter's name, as written in a URL or escaped inside another URL's parameter, in lower
+// case; its value ends where the next parameter or the fragment begins.
+constexpr std::wstring_view kKeyParameters[] = {L"rkey=", L"rkey%3d"};
+constexpr std::wstring_view kValueEnds[] = {L"&", L"#", L"%26", L"%23"};
+
+// Where the first key parameter's value begins, at or after `from`.
+size_t FindKeyValue(std::wstring_view lowered, size_t from) {
+  size_t value = std::wstring_view::npos;
+  for (const std::wstring_view name : kKeyParameters) {
+    if (const size_t at = lowered.find(name, from); at != lowered.npos) {
+      value = std::min(value, at + name.size());
+    }
+  }
+  return value;
+}
+
+size_t FindValueEnd(std::wstring_view text, size_t from) {
+  size_t end = text.size();
+  for (const std::wstring_view mark : kValueEnds) end = std::min(end, text.find(mark, from));
+  return end;
 }
 
 }  // namespace
@@ -80,24 +97,34 @@ std::string MakePreviewForm(DWORD bkn, const Bag& request) {
       EscapeFormValue(request.GetString("strBusinessId")), EscapeFormValue(lastSegment)));
 }
 
-CZQStringW BlankPreviewKeys(std::wstring_view reply) {
-  constexpr std::wstring_view kName = L"\"rkey\"";
+CZQStringW BlankKeyParameters(std::wstring_view text) {
+  std::wstring lowered(text);
+  std::ranges::transform(lowered, lowered.begin(), towlower);
   std::wstring blanked;
-  for (size_t at = 0; (at = reply.find(kName)) != reply.npos;) {
-    const size_t value = reply.find_first_not_of(L" \t\r\n:\"", at + kName.size());
-    if (value == reply.npos) break;
-    blanked += reply.substr(0, value);
-    reply.remove_prefix(value + StringContentLength(reply.substr(value)));
+  size_t kept = 0;
+  for (size_t value; (value = FindKeyValue(lowered, kept)) != lowered.npos;) {
+    blanked.append(text.substr(kept, value - kept));
+    kept = FindValueEnd(text, value);
   }
-  return blanked += reply;
+  return blanked.append(text.substr(kept));
 }
 
-Json::Value BlankPreviewKeys(Json::Value reply) {
-  if (reply.isObject() && reply.isMember("rkey")) reply["rkey"] = "";
-  if (reply.isObject() || reply.isArray()) {
-    for (Json::Value& member : reply) member = BlankPreviewKeys(std::move(member));
+Json::Value BlankPreviewKeys(const Json::Value& reply) {
+  if (reply.isString()) return JsonText(BlankKeyParameters(JsonAsString(reply)));
+  if (reply.isArray()) {
+    Json::Value blanked(Json::arrayValue);
+    for (const Json::Value& element : reply) blanked.append(BlankPreviewKeys(element));
+    return blanked;
   }
-  return reply;
+  if (!reply.isObject()) return reply;
+  Json::Value blanked(Json::objectValue);
+  for (auto member = reply.begin(); member != reply.end(); ++member) {
+    const std::string name = member.name();
+    const std::string shown =
+        Util::Convert::Utf8FromWS(BlankKeyParameters(Util::Convert::Utf8ToWS(name)));
+    blanked[shown] = name == "rkey" ? Json::Value("") : BlankPreviewKeys(*member);
+  }
+  return blanked;
 }
 
 CZQStringW MakePreviewUrl(const PreviewTicket& ticket, PreviewFileType type,

@@ -39,10 +39,10 @@ std::optional<CZQStringW> GetSessionKey();
 
 // The form that asks for the ticket of an OpenPreview request.
 std::string MakePreviewForm(DWORD bkn, const Bag& request);
-// A reply as it may be logged. It need not be well-formed.
-CZQStringW BlankPreviewKeys(std::wstring_view reply);
-// A parsed reply as it may be logged: every "rkey" that the reader would find is blanked, however
-// the reply wrote its name.
-Json::Value BlankPreviewKeys(Json::Value reply);
+// A text from a reply as it may be logged: the value of every "rkey" parameter is blanked.
+CZQStringW BlankKeyParameters(std::wstring_view text);
+// A parsed reply as it may be logged: every "rkey" member that the reader would find is blanked,
+// however the reply wrote its name, and so is every "rkey" parameter in its names and texts.
+Json::Value BlankPreviewKeys(const Json::Value& reply);
 CZQStringW MakePreviewUrl(const PreviewTicket& ticket, PreviewFileType type,
                           const CZQStringW& source);

@@ -131,9 +131,13 @@ void CGroupFilePreviewerMgr::OnDownloadComplete(const CHttpClient* client, DWORD
 
 void CGroupFilePreviewerMgr::ReadReply(const CZQStringW& reply) {
   const auto root = ParseJson(reply);
-  // Blanked as parsed, so that no spelling of the name lets the key through.
-  LogError(kPreviewLogTag, L"解析json:%s",
-           root ? WriteJson(BlankPreviewKeys(*root)).Trim() : BlankPreviewKeys(reply));
+  // Blanked as parsed, so that no spelling of the name lets the key through. A text that does not
+  // parse cannot be blanked that way, and its length is all that is logged of it.
+  if (root) {
+    LogError(kPreviewLogTag, L"解析json:%s", WriteJson(BlankPreviewKeys(*root)).Trim());
+  } else {
+    LogError(kPreviewLogTag, L"解析json:<%d characters, not JSON>", reply.GetLength());
+  }
   if (!root || !root->isObject()) {
     LogError(kPreviewLogTag, L"Json解析失败");
     return ShowError();
@@ -149,8 +153,8 @@ void CGroupFilePreviewerMgr::ReadReply(const CZQStringW& reply) {
   // The login cookies would go to that host. The window's own timer ends its wait.
   if (!Util::URL::IsQuorvexUrl(ticket.dns)) return LogInfo(kPreviewLogTag, L"非Quorvex所属域名");
 
-  LogError(kPreviewLogTag, L"获取到CGI数据 dns:%s, ip:%s, port:%s", ticket.dns,
-           JsonAsString(JsonMember(server, "ip")), ticket.port);
+  LogError(kPreviewLogTag, L"获取到CGI数据 dns:%s, ip:%s, port:%s", BlankKeyParameters(ticket.dns),
+           BlankKeyParameters(JsonAsString(JsonMember(server, "ip"))), ticket.port);
   ShowPage(ticket);
 }
 
@@ -159,8 +163,9 @@ void CGroupFilePreviewerMgr::ShowPage(const PreviewTicket& ticket) {
                        .Set("strPreviewUrl", MakePreviewUrl(ticket, m_nFileType, m_strSource))
                        .Set("strDns", ticket.dns)
                        .Set("strPort", ticket.port);
-  LogError(kPreviewLogTag, L"url空缺替换，url:%s",
-           MakePreviewUrl({{}, ticket.dns, ticket.port}, m_nFileType, m_strSource));
+  LogError(
+      kPreviewLogTag, L"url空缺替换，url:%s",
+      BlankKeyParameters(MakePreviewUrl({{}, ticket.dns, ticket.port}, m_nFileType, m_strSource)));
   LogError(kPreviewLogTag, L"JSON解析成功");
 
   if (m_spViewer) {

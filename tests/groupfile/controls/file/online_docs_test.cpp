@@ -122,11 +122,18 @@ TEST_F(OnlineDocsTest, ADocumentOpensTheWayThatTheUserHasChosen) {
 TEST_F(OnlineDocsTest, WithoutTheHostsChoiceADocumentOpensAsAnyFileDoes) {
   const MessageCard card = CardOf(OfferAndDownload(L"plan.docx"));
   Docs().openType = DocxOpenType::Online;
-  The<Core>().Withdraw(__uuidof(IDocxOpenTypeService));
-  card.Click(kOpenLink);
-  The<Loop>().Advance(1);
-  EXPECT_THAT(The<FileActions>().opened, ElementsAre(Received("plan.docx")));
-  EXPECT_THAT(Docs().previews, IsEmpty());
+  const std::pair<LPCSTR, std::function<void()>> cases[] = {
+      {"the host refuses to ask", [] { The<Faults>().Fail("docs.openType", 1); }},
+      {"the host cannot ask", [] { The<Core>().Withdraw(__uuidof(IDocxOpenTypeService)); }}};
+  for (const auto& [why, arrange] : cases) {
+    SCOPED_TRACE(why);
+    The<FileActions>().opened.clear();
+    arrange();
+    card.Click(kOpenLink);
+    The<Loop>().Advance(1);
+    EXPECT_THAT(The<FileActions>().opened, ElementsAre(Received("plan.docx")));
+    EXPECT_THAT(Docs().previews, IsEmpty());
+  }
 }
 
 TEST_F(OnlineDocsTest, TheGuideTipFollowsItsLinkForFifteenSeconds) {
