@@ -40,8 +40,8 @@ class HOST_API CHttpClient {
 
   void SetUIInterface(CZQHttpDownloadSink* sink);
   void SetEventMask(DWORD mask);
-  // Whether Download goes on from the end of a file that is there. The client itself makes sure
-  // that the server still serves the version of which the file holds the head; else it starts over.
+  // Whether Download goes on from the end of a file that is there. Whether the server still serves
+  // the version that the file holds the head of is the client's to check.
   void SetAutoResume(BOOL resume);
   // Whether the system's cookie store takes part in the requests.
   void SetWithCookie(BOOL withCookie);

@@ -134,7 +134,7 @@ uint64_t CHttpDownloaderImpl::HandleOf(const CHttpClient* client) const {
   return kNoTransferHandle;
 }
 
-// Without a size in the request, the client's is the only one that a later run can go by.
+// The record keeps the client's size when the request gave none.
 void CHttpDownloaderImpl::NoteClientTotal(uint64_t handle, Transfer& transfer, DWORD total) {
   if (total == 0 || total == transfer.clientTotal) return;
   transfer.clientTotal = total;
