@@ -16,6 +16,18 @@ bool Fails(std::string_view call) {
   return true;
 }
 
+Faults::Faults() {
+  wchar_t names[1024];
+  const DWORD length = GetEnvironmentVariableW(L"STASHBAY_FAULTS", names, ARRAYSIZE(names));
+  if (length == 0 || length >= ARRAYSIZE(names)) return;
+  const std::string list = Util::Convert::Utf8FromWS(names);
+  for (size_t start = 0; start <= list.size();) {
+    const size_t end = std::min(list.find(',', start), list.size());
+    if (end > start) m_timesLeft[list.substr(start, end - start)] = kAlways;
+    start = end + 1;
+  }
+}
+
 void Faults::Fail(const std::string& call, size_t times) {
   const std::scoped_lock lock(m_lock);
   m_timesLeft[call] = times;

@@ -15,6 +15,10 @@ class HOST_API Faults : public Service<> {
  public:
   static constexpr size_t kAlways = SIZE_MAX;
 
+  // The calls named in the environment's STASHBAY_FAULTS, separated by commas, always fail: so a
+  // test of the console program switches them on.
+  Faults();
+
   // Fails the next `times` calls of that name.
   void Fail(const std::string& call, size_t times = kAlways);
   // Fails the one call, whatever its name, that comes after `skipped` others.

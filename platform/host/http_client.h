@@ -40,7 +40,8 @@ class HOST_API CHttpClient {
 
   void SetUIInterface(CZQHttpDownloadSink* sink);
   void SetEventMask(DWORD mask);
-  // Whether Download goes on from the end of a file that is there.
+  // Whether Download goes on from the end of a file that is there. Whether the server still serves
+  // the version that the file holds the head of is the client's to check.
   void SetAutoResume(BOOL resume);
   // Whether the system's cookie store takes part in the requests.
   void SetWithCookie(BOOL withCookie);
@@ -53,8 +54,6 @@ class HOST_API CHttpClient {
                 const uint64_t* size);
   BOOL HttpRequestToBuffer(LPCWSTR url, HttpMethod method, const void* body, DWORD length);
 
-  // A header of the answer, such as "ETag", from OnDownloadStart on. Empty when it has none.
-  CZQStringW GetResponseInfo(LPCWSTR name) const;
   // The answer to HttpRequestToBuffer, once it is complete.
   std::string GetDownloadedBuffer() const;
   BOOL IsRunning() const;

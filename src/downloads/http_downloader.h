@@ -1,6 +1,8 @@
 // Downloads through the host's HTTP client, into a temporary file beside the target.
 #pragma once
 
+#include <vector>
+
 #include "downloads/downloader_base.h"
 #include "downloads/speed_info.h"
 #include "host/http_client.h"
@@ -10,22 +12,45 @@ class CHttpDownloaderImpl : public CDownloaderBase, private CZQHttpDownloadSink 
   CHttpDownloaderImpl();
 
  private:
+  struct Transfer {
+    std::shared_ptr<CHttpClient> client;
+    SpeedInfo speed;
+    DWORD clientTotal = 0;  // The low 32 bits of the size that the client last gave; 0 for none.
+  };
+
+  // Marks a client as inside a call to this sink, which it may not be destroyed in.
+  class InCall {
+   public:
+    InCall(CHttpDownloaderImpl& owner, const CHttpClient* client);
+    InCall(const InCall&) = delete;
+    InCall& operator=(const InCall&) = delete;
+    ~InCall() { m_owner.m_calling.pop_back(); }
+
+   private:
+    CHttpDownloaderImpl& m_owner;
+  };
+
   HRESULT DoCreateTask(const TaskInfo& task, uint64_t& handle) override;
   void DoCancel(uint64_t handle) override;
   bool MayWriteInPlace() const override { return false; }
 
-  void OnConnecting(CHttpClient* client, LPCWSTR) override { OnTaskConnecting(HandleOf(client)); }
-  void OnConnected(CHttpClient* client) override { OnTaskConnected(HandleOf(client)); }
-  void OnDownloadStart(CHttpClient* client, DWORD done, DWORD) override;
+  void OnConnecting(CHttpClient* client, LPCWSTR) override;
+  void OnConnected(CHttpClient* client) override;
+  void OnDownloadStart(CHttpClient* client, DWORD done, DWORD total) override;
   void OnProgress(CHttpClient* client, DWORD done, DWORD total) override;
   void OnComplete(CHttpClient* client, DWORD error) override;
   void OnError(CHttpClient* client, DWORD error) override;
 
   uint64_t HandleOf(const CHttpClient* client) const;
+  void NoteClientTotal(uint64_t handle, Transfer& transfer, DWORD total);
   DWORD MoveToTarget(uint64_t handle);
+  // Stops a client; it goes once no call of it is under way.
+  void Retire(std::shared_ptr<CHttpClient> client);
+  void DestroyRetired();
 
   // Handles are counted, because a new client may get the address of one that is gone.
   uint64_t m_u64LastHandle = 0;
-  std::map<uint64_t, std::shared_ptr<CHttpClient>> m_mapClients;
-  std::map<uint64_t, SpeedInfo> m_mapSpeed;
+  std::map<uint64_t, Transfer> m_mapTransfers;
+  std::vector<const CHttpClient*> m_calling;
+  std::vector<std::shared_ptr<CHttpClient>> m_retired;  // Kept while nothing can be posted.
 };

@@ -10,6 +10,9 @@ namespace {
 constexpr wchar_t kRecordExt[] = L".origin";
 constexpr DWORD kLongestRecord = 64 * 1024;
 
+// The record is a line for each value.
+bool IsOneLine(std::wstring_view text) { return text.find_first_of(L"\r\n") == text.npos; }
+
 CZQStringW RecordPath(const CZQStringW& workingFile) {
   return FS::ConvertToPureFile(MakeOSRootPath(workingFile + kRecordExt));
 }
@@ -23,8 +26,10 @@ std::optional<WorkingFileOrigin> ReadOrigin(const CZQStringW& workingFile) {
   text.resize(read);
   const size_t lineEnd = text.find('\n');
   if (lineEnd == std::string::npos) return {};
-  return WorkingFileOrigin{Util::Convert::Utf8ToWS(text.substr(0, lineEnd)),
+  WorkingFileOrigin origin{Util::Convert::Utf8ToWS(text.substr(0, lineEnd)),
                            Util::Convert::Utf8ToWS(text.substr(lineEnd + 1))};
+  if (!IsOneLine(origin.url) || !IsOneLine(origin.validator)) return {};
+  return origin;
 }
 
 bool WriteOrigin(const CZQStringW& workingFile, const WorkingFileOrigin& origin) {
@@ -52,7 +57,10 @@ CZQStringW ResumableValidator(const CZQStringW& workingFile, const CZQStringW& u
 }
 
 void RecordOrigin(const CZQStringW& workingFile, const WorkingFileOrigin& origin) {
-  if (origin.validator.IsEmpty() || !WriteOrigin(workingFile, origin)) ForgetOrigin(workingFile);
+  if (origin.validator.IsEmpty() || !IsOneLine(origin.url) || !IsOneLine(origin.validator) ||
+      !WriteOrigin(workingFile, origin)) {
+    ForgetOrigin(workingFile);
+  }
 }
 
 void ForgetOrigin(const CZQStringW& workingFile) { DeleteFileW(RecordPath(workingFile)); }

@@ -6,13 +6,14 @@
 
 struct WorkingFileOrigin {
   CZQStringW url;
-  CZQStringW validator;  // The server's ETag, else its Last-Modified; empty when it gave neither.
+  CZQStringW validator;  // What the back end knows of the version: the size that it expects.
 };
 
 // Paths are those of the working file, under the root token or not.
-// What to resume from: nothing unless the file and a record from `url` are both there, in which
-// case the record's validator is to be asked for with If-Range. Without both, both go.
+// What to resume from: nothing unless the file and a readable record from `url` are both there, in
+// which case it is the record's validator. Without both, both go.
 CZQStringW ResumableValidator(const CZQStringW& workingFile, const CZQStringW& url);
-// A record without a validator is none: nothing that the server gave could be resumed safely.
+// A record without a validator, or that could not be read back as it stands, is none: nothing
+// could be resumed safely from it.
 void RecordOrigin(const CZQStringW& workingFile, const WorkingFileOrigin& origin);
 void ForgetOrigin(const CZQStringW& workingFile);

@@ -28,7 +28,8 @@ expect_exit 2 fetch "$site/big"
 readonly loopback=$2
 # 256 KiB, so that the half lies where one of the client's reads ends: a read waits for all it asks.
 head -c 262144 /dev/urandom >served
-exec 3> >(exec "$STASHBAY_WINE" "$loopback" served >url)
+head -c 262144 /dev/urandom >changed
+exec 3> >(exec "$STASHBAY_WINE" "$loopback" served changed >url)
 until [[ -s url ]]; do sleep 0.1; done
 server=$(tr -d '\r\n' <url)
 readonly server
@@ -57,6 +58,14 @@ for path in cut claims-more moved-to-cut; do
   expect_mine "$path"
 done
 
+# A client that ends a body cut short of its length like a whole one, as WinINet does here: the
+# total that it gave still shows the file short.
+for path in cut claims-more; do
+  echo mine >to/file
+  STASHBAY_FAULTS=http.lengthCheck expect_exit 1 fetch "$server/$path" to/file
+  expect_mine "$path"
+done
+
 # stop_halfway PATH: leaves the half of a fetch that is killed, with what it keeps beside it.
 stop_halfway() {
   "$STASHBAY_WINE" "$program" --home "$work/home" fetch "$server/$1" to/file >out 2>err &
@@ -66,16 +75,14 @@ stop_halfway() {
   wait "$fetching" || true
 }
 
-for path in resumes then-ignores-range then-changes then-wrong-offset; do
+# The file may change between the two runs, whether the server says so or serves the range of the
+# new file under the old request.
+for path in resumes then-ignores-range then-wrong-offset then-changes then-lies; do
   echo mine >to/file
   stop_halfway "$path"
-  if [[ $path == then-wrong-offset ]]; then
-    expect_exit 1 fetch "$server/$path" to/file
-    expect_mine "$path"
-  else
-    expect_exit 0 fetch "$server/$path" to/file
-    expect_as_served served "$path"
-  fi
+  expect_exit 0 fetch "$server/$path" to/file
+  [[ $path == then-changes || $path == then-lies ]] && expected=changed || expected=served
+  expect_as_served "$expected" "$path"
 done
 
 # Half of the file from one address, and a whole one from an older version: neither becomes part

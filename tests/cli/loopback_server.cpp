@@ -1,6 +1,7 @@
 // A web server on 127.0.0.1 for the console program's tests, whose answers go wrong in the ways
-// that real servers' do. It serves FILE under a path for each way, prints its address, and runs
-// until its standard input ends.
+// that real servers' do. It serves FILE under a path for each way, and CHANGED where the file
+// changes between a download and its resumption; it prints its address, and runs until its
+// standard input ends.
 #include <cstdio>
 
 #include "devhost/services/http/http_server.h"
@@ -22,11 +23,12 @@ HttpServer::Handler HeldAtFirst(HttpResponse held, HttpResponse then) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    fputs("usage: loopback_server FILE\n", stderr);
+  if (argc != 3) {
+    fputs("usage: loopback_server FILE CHANGED\n", stderr);
     return 2;
   }
   const std::filesystem::path file = argv[1];
+  const std::filesystem::path changed = argv[2];
   const uint64_t half = file_size(file) / 2;
   const auto server = Make<HttpServer>();
   const std::pair<const char*, HttpResponse> answers[] = {
@@ -48,10 +50,11 @@ int wmain(int argc, wchar_t** argv) {
       {"/resumes", {}},
       {"/then-ignores-range", {.ignoresRange = true}},
       {"/then-wrong-offset", {.rangeFrom = half / 2}},
-      {"/then-changes", {.etag = "\"changed\""}},
+      {"/then-changes", {.file = changed, .etag = "\"changed\""}},
+      {"/then-lies", {.file = changed, .etag = "\"changed\"", .ignoresIfRange = true}},
   };
   for (auto [path, then] : resumed) {
-    then.file = file;
+    if (then.file.empty()) then.file = file;
     server->Handle(path, HeldAtFirst({.file = file, .holdAt = half}, then));
   }
 

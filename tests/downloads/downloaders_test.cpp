@@ -19,11 +19,11 @@ constexpr DWORD kSize = 64 * kKiB;
 constexpr uint64_t kHalf = kSize / 2;
 constexpr wchar_t kCookie[] = L"skey=very-secret";
 constexpr uint64_t kCleanupMs = 200;
-constexpr char kTag[] = "\"v2\"";
 
 struct Events : Listener<IDownloaderEvent> {
-  STDMETHODIMP OnDownloadProgress(IDownloader*, uint64_t, float now, int) override {
+  STDMETHODIMP OnDownloadProgress(IDownloader*, uint64_t, float now, int speed) override {
     percent = now;
+    speeds.push_back(speed);
     if (onProgress) onProgress();
     return S_OK;
   }
@@ -45,6 +45,7 @@ struct Events : Listener<IDownloaderEvent> {
   const DWORD thread = GetCurrentThreadId();
   std::vector<std::string> names;
   float percent = 0;
+  std::vector<int> speeds;
   std::optional<DWORD> error;
   std::function<void()> onProgress;
 };
@@ -92,6 +93,24 @@ class DownloadsTest : public PluginTest {
     return The<HttpServer>().Serve("/file", response);
   }
   CZQStringW ServeHalf() const { return Serve({.holdAt = kHalf}); }
+
+  // An HTTP download whose first answer, `first`, stops halfway, paused there. Later answers from
+  // its path are `then`. Both are of the source unless they name another file.
+  Task PausedHalfway(const std::string& path, HttpResponse first, HttpResponse then,
+                     LPCWSTR name = L"日记.bin") const {
+    for (HttpResponse* response : {&first, &then}) {
+      if (response->file.empty()) response->file = Source();
+      response->cookie = Util::Convert::Utf8FromWS(kCookie);
+    }
+    first.holdAt = kHalf;
+    const auto answered = std::make_shared<std::atomic<bool>>(false);
+    const CZQStringW url = The<HttpServer>().Handle(
+        path, [=](const HttpRequest&) { return answered->exchange(true) ? then : first; });
+    Task task = Start(Http, url, name);
+    EXPECT_TRUE(task.AwaitHalf());
+    EXPECT_HR(Get(Http)->Pause(task.id), S_OK);
+    return task;
+  }
 
   Task Start(DownloaderType type, LPCWSTR url, LPCWSTR name = L"日记.bin",
              DWORD size = kSize) const {
@@ -204,14 +223,20 @@ TEST_P(BackEndTest, ARefusedStartLeavesNoTaskAndFiresNothing) {
   EXPECT_EQ(BackEnd()->GetTaskInfo(GetParam() == Http ? 200000001 : 1), nullptr);
 }
 
-// A host's client may not outlive its own call, so one that has ended goes only after it returns.
+// A host's client may not outlive its own call, so one that has ended goes only after it returns,
+// also in a host that has no loop to post to.
 TEST_F(DownloadsTest, AnHttpClientThatEndedIsDestroyedOnlyOnceItsCallHasReturned) {
-  const int before = HttpClientsDestroyedInTheirOwnCalls();
-  EXPECT_EQ(Start(Http, Serve()).AwaitEnd(), 0u);
-  EXPECT_EQ(Start(Http, Serve({.status = 404}), L"gone.bin").AwaitEnd(), 404u);
-  EXPECT_GT(Start(Http, Serve({.cutAt = kHalf}), L"cut.bin").AwaitEnd(), 0u);
-  The<Loop>().RunUntilIdle();
-  EXPECT_EQ(HttpClientsDestroyedInTheirOwnCalls(), before);
+  for (const bool hasLoop : {true, false}) {
+    SCOPED_TRACE(hasLoop ? "with a loop" : "without a loop");
+    The<Loop>().SetAvailable(hasLoop);
+    const int before = HttpClientsDestroyedInTheirOwnCalls();
+    EXPECT_EQ(Start(Http, Serve()).AwaitEnd(), 0u);
+    EXPECT_EQ(Start(Http, Serve({.status = 404}), L"gone.bin").AwaitEnd(), 404u);
+    EXPECT_GT(Start(Http, Serve({.cutAt = kHalf}), L"cut.bin").AwaitEnd(), 0u);
+    The<Loop>().RunUntilIdle();
+    EXPECT_EQ(HttpClientsDestroyedInTheirOwnCalls(), before);
+  }
+  The<Loop>().SetAvailable(true);
 }
 
 TEST_P(BackEndTest, ARetryAtOnceOutlivesTheCleanupAfterTheFailure) {
@@ -292,22 +317,83 @@ TEST_F(DownloadsTest, CleanupTakesANewFileAtTheTargetOnlyWhereTheBackEndMayHaveW
 TEST_F(DownloadsTest, APartialFileIsUsedOnlyAsFarAsTheServerAgrees) {
   const std::string whole = ReadBytes(Source());
   const struct {
-    const char* name;
+    std::string path;
     std::string partial;
     bool ignoresRange;
   } cases[] = {
-      {"range ignored", "not the beginning", true},
-      {"whole already", whole, false},
-      {"longer than the file", whole + "more", false},
+      {"/range-ignored", "not the beginning", true},
+      {"/whole-already", whole, false},
+      {"/longer-than-the-file", whole + "more", false},
   };
-  for (const auto& [name, partial, ignoresRange] : cases) {
-    const CZQStringW url = Serve({.etag = kTag, .ignoresRange = ignoresRange});
-    WriteBytes(Target(L"a.tdl"), partial);
-    RecordOrigin(Target(L"a.tdl").c_str(), {url, L"\"v2\""});
-    EXPECT_EQ(Start(Http, url, L"a").AwaitEnd(), 0u) << name;
-    EXPECT_TRUE(HaveSameBytes(Source(), Target(L"a"))) << name;
-    remove(Target(L"a"));
+  std::vector<Task> paused;
+  for (const auto& [path, partial, ignoresRange] : cases) {
+    const std::wstring name = Util::Convert::Utf8ToWS(path.substr(1)).GetString();
+    paused.push_back(PausedHalfway(path, {}, {.ignoresRange = ignoresRange}, name.c_str()));
   }
+  The<HttpServer>().ReleaseHeld();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::wstring name = Util::Convert::Utf8ToWS(cases[i].path.substr(1)).GetString();
+    SCOPED_TRACE(cases[i].path);
+    WriteBytes(Target((name + L".tdl").c_str()), cases[i].partial);
+    EXPECT_HR(Get(Http)->Resume(paused[i].id), S_OK);
+    EXPECT_EQ(paused[i].AwaitEnd(), 0u);
+    EXPECT_TRUE(HaveSameBytes(Source(), Target(name.c_str())));
+  }
+}
+
+// The client goes on from a paused download only while the server serves the same version. Each
+// ends with exactly the file that the server has now.
+TEST_F(DownloadsTest, AResumeAgainstAChangedFileGivesExactlyTheNewFile) {
+  WriteBytes(Path("new.bin"), std::string(kSize, 'n'));
+  const HttpResponse changed = {.file = Path("new.bin"), .etag = "\"new\""};
+  HttpResponse lying = changed;
+  lying.ignoresIfRange = true;
+  const struct {
+    std::string path;
+    HttpResponse first;
+    HttpResponse then;
+  } cases[] = {
+      {"/answered-whole", {}, changed},
+      {"/a-range-of-the-new-file", {}, lying},
+      {"/a-range-from-elsewhere", {}, {.rangeFrom = kHalf / 2}},
+      // A value that no request could carry is no validator.
+      {"/a-validator-with-a-line-break", {.etag = "\"v\rx\""}, {.etag = "\"v\rx\""}},
+  };
+  std::vector<Task> paused;
+  for (const auto& [path, first, then] : cases) {
+    const std::wstring name = Util::Convert::Utf8ToWS(path.substr(1)).GetString();
+    paused.push_back(PausedHalfway(path, first, then, name.c_str()));
+  }
+  The<HttpServer>().ReleaseHeld();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::wstring name = Util::Convert::Utf8ToWS(cases[i].path.substr(1)).GetString();
+    SCOPED_TRACE(cases[i].path);
+    EXPECT_HR(Get(Http)->Resume(paused[i].id), S_OK);
+    EXPECT_EQ(paused[i].AwaitEnd(), 0u);
+    const auto served = cases[i].then.file.empty() ? Source() : cases[i].then.file;
+    EXPECT_TRUE(HaveSameBytes(served, Target(name.c_str())));
+  }
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_EQ(Files().size(), std::size(cases));
+}
+
+// The bytes that a resumed transfer found on disk did not just come.
+TEST_F(DownloadsTest, AResumedDownloadsSpeedCountsOnlyWhatCameAfterTheResume) {
+  constexpr uint64_t kRate = 32 * kKiB;
+  m_options.rate = kRate;
+  Restart(kAlice);
+  const Task task = Start(Http, ServeHalf());
+  ASSERT_TRUE(The<Loop>().RunUntil([&] { return task.events->percent > 25; }));
+  Get(Http)->Pause(task.id);
+  The<HttpServer>().ReleaseHeld();
+  task.events->speeds.clear();
+
+  Get(Http)->Resume(task.id);
+  EXPECT_EQ(task.AwaitEnd(), 0u);
+  EXPECT_TRUE(HaveSameBytes(Source(), Target()));
+  EXPECT_EQ(The<HttpServer>().Requests().back().Header("range").substr(0, 6), "bytes=");
+  ASSERT_THAT(task.events->speeds, testing::Not(IsEmpty()));
+  EXPECT_LT(std::ranges::max(task.events->speeds), static_cast<int>(3 * kRate));
 }
 
 TEST_F(DownloadsTest, ABodyShorterThanTheRequestsSizeFailsTheDownload) {
@@ -331,6 +417,26 @@ TEST_F(DownloadsTest, ABodyShorterThanTheRequestsSizeFailsTheDownload) {
   }
 }
 
+// As WinINet does here, the client may end a body cut short of its length like a whole one.
+TEST_F(DownloadsTest, ABodyShorterThanTheClientsTotalFailsWhenTheRequestGaveNoSize) {
+  The<Faults>().Fail("http.lengthCheck");
+  const struct {
+    const char* name;
+    HttpResponse response;
+  } cuts[] = {
+      {"cut", {.cutAt = kHalf}},
+      {"a length that is too long", {.claimedLength = 2 * kSize}},
+  };
+  for (const auto& [name, response] : cuts) {
+    SCOPED_TRACE(name);
+    WriteBytes(Target(), "old");
+    EXPECT_GT(Start(Http, Serve(response), L"日记.bin", 0).AwaitEnd(), 0u);
+    The<Loop>().Advance(kCleanupMs);
+    EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
+    EXPECT_EQ(ReadBytes(Target()), "old");
+  }
+}
+
 TEST_F(DownloadsTest, AWholeBodyOfAnySizeCompletesWhenTheRequestGaveNone) {
   const HttpResponse whole[] = {{.withoutLength = true}, {.chunked = true}};
   for (const HttpResponse& response : whole) {
@@ -344,7 +450,7 @@ TEST_F(DownloadsTest, AWorkingFileGoesOnOnlyWhenItComesFromTheSameAddressAndVers
   enum class Record { None, OtherAddress, OtherVersion, Same };
   const std::string whole = ReadBytes(Source());
   const std::string other(kSize, 'x');
-  const CZQStringW url = Serve({.etag = kTag});
+  const CZQStringW url = Serve();
   const struct {
     const char* name;
     std::string partial;
@@ -358,8 +464,8 @@ TEST_F(DownloadsTest, AWorkingFileGoesOnOnlyWhenItComesFromTheSameAddressAndVers
   };
   for (const DownloaderType type : {Http, Cloud}) {
     const CZQStringW working = CZQStringW(Target().c_str()) + (type == Http ? L".tdl" : L".pxdl");
-    // The cloud SDK tells no version, so the request's size stands for one.
-    const CZQStringW version(type == Http ? L"\"v2\"" : L"65536");
+    // The back ends know no version but the size that they expect.
+    const CZQStringW version(L"65536");
     for (const auto& [name, partial, record] : cases) {
       SCOPED_TRACE(name);
       WriteBytes(working.GetString(), partial);
@@ -371,8 +477,7 @@ TEST_F(DownloadsTest, AWorkingFileGoesOnOnlyWhenItComesFromTheSameAddressAndVers
       EXPECT_EQ(Start(type, url).AwaitEnd(), 0u);
       EXPECT_TRUE(HaveSameBytes(Source(), Target()));
       const bool resumed = The<HttpServer>().Requests().back().Header("range") == "bytes=32768-";
-      EXPECT_EQ(resumed,
-                record == Record::Same || (type == Http && record == Record::OtherVersion));
+      EXPECT_EQ(resumed, record == Record::Same);
       The<Loop>().Advance(kCleanupMs);
       EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
       remove(Target());

@@ -126,10 +126,6 @@ std::string CHttpClient::GetDownloadedBuffer() const {
   return m_impl->job ? m_impl->job->Body() : std::string();
 }
 
-CZQStringW CHttpClient::GetResponseInfo(LPCWSTR name) const {
-  return m_impl->job ? m_impl->job->ResponseHeader(name) : CZQStringW();
-}
-
 BOOL CHttpClient::IsRunning() const { return m_impl->running; }
 
 void CHttpClient::CancelDownload() {

@@ -33,11 +33,13 @@ HttpJob::HttpJob(HttpQuery query, Target target, std::function<void(const News&)
     : m_query(std::move(query)),
       m_target(std::move(target)),
       m_listener(std::move(listener)),
+      m_validators(m_target.resumes ? std::optional<ResumeValidators>(std::in_place)
+                                    : std::nullopt),
       m_backgroundWork(The<Loop>().BeginBackgroundWork()) {}
 
 void HttpJob::Run() {
   Tell({.event = Connecting, .url = m_query.url});
-  m_done = ResumeOffset();
+  FindResumeOffset();
   if (const DWORD error = SendFollowingRedirects()) {
     Tell({Error, error});
   } else {
@@ -57,22 +59,48 @@ void HttpJob::Cancel() {
   m_changed.notify_all();
 }
 
-CZQStringW HttpJob::ResponseHeader(const CZQStringW& name) const {
-  CZQStringW key = name;
-  const std::scoped_lock lock(m_lock);
-  const auto found = m_responseHeaders.find(key.MakeLower());
-  return found == m_responseHeaders.end() ? CZQStringW() : found->second;
-}
-
 std::string HttpJob::Body() const {
   const std::scoped_lock lock(m_lock);
   return m_body;
 }
 
-uint64_t HttpJob::ResumeOffset() const {
+// A file of which the client knows no version, it goes on from as it stands: as WinINet's range
+// resume does, it leaves that to whoever put the file there.
+void HttpJob::FindResumeOffset() {
   std::error_code missing;
-  const uint64_t size = m_target.resumes ? file_size(m_target.file, missing) : 0;
-  return missing ? 0 : size;
+  const uint64_t size = m_validators ? file_size(m_target.file, missing) : 0;
+  m_done = missing ? 0 : size;
+  m_sentValidator = m_done > 0 ? m_validators->Find(m_target.file) : std::nullopt;
+  if (m_sentValidator && m_sentValidator->url != m_url) m_sentValidator.reset();
+  if (m_sentValidator) m_query.headers[L"If-Range"] = m_sentValidator->Condition();
+}
+
+ResumeValidator HttpJob::ValidatorOfTheAnswer() const {
+  const auto headers = m_exchange.Headers();
+  const auto header = [&](LPCWSTR name) {
+    const auto found = headers.find(name);
+    return found == headers.end() ? CZQStringW() : found->second;
+  };
+  return {m_url, header(L"etag"), header(L"last-modified")};
+}
+
+// A range of another version, or from another place, is no part of what the file holds.
+bool HttpJob::ContinuesTheFile() const {
+  if (m_exchange.ContentRange().Find(CZQStringW::Format(L"bytes %I64u-", m_done)) != 0) {
+    return false;
+  }
+  if (!m_sentValidator) return true;
+  const ResumeValidator answer = ValidatorOfTheAnswer();
+  return answer.etag == m_sentValidator->etag &&
+         answer.lastModified == m_sentValidator->lastModified;
+}
+
+DWORD HttpJob::StartOver() {
+  m_done = 0;
+  m_sentValidator.reset();
+  m_query.headers.erase(L"If-Range");
+  const DWORD error = SendFollowingRedirects();
+  return error ? error : Receive();
 }
 
 DWORD HttpJob::SendFollowingRedirects() {
@@ -92,23 +120,21 @@ DWORD HttpJob::Receive() {
   const DWORD status = m_exchange.Status();
   const CZQStringW range = m_exchange.ContentRange();
   if (status == kStatusBadRange && m_done > 0) {
-    if (range == CZQStringW::Format(L"bytes */%I64u", m_done)) return kHttpAlreadyComplete;
-    m_done = 0;  // What is there is longer than the file, so it is no part of it.
-    const DWORD error = SendFollowingRedirects();
-    return error ? error : Receive();
+    if (range == CZQStringW::Format(L"bytes */%I64u", m_done)) {
+      m_validators->Forget(m_target.file);
+      return kHttpAlreadyComplete;
+    }
+    return StartOver();  // What is there is longer than the file, so it is no part of it.
   }
   if (status == HTTP_STATUS_OK) {
     m_done = 0;
   } else if (status != HTTP_STATUS_PARTIAL_CONTENT) {
     return status >= HTTP_STATUS_FIRST ? status : ERROR_HTTP_INVALID_SERVER_RESPONSE;
-  } else if (range.Find(CZQStringW::Format(L"bytes %I64u-", m_done)) != 0) {
-    return ERROR_HTTP_INVALID_SERVER_RESPONSE;
+  } else if (!ContinuesTheFile()) {
+    return m_done > 0 ? StartOver() : ERROR_HTTP_INVALID_SERVER_RESPONSE;
   }
   if (!OpenTarget()) return ERROR_OPEN_FAILED;
-  {
-    const std::scoped_lock lock(m_lock);
-    m_responseHeaders = m_exchange.Headers();
-  }
+  if (m_validators) m_validators->Keep(m_target.file, ValidatorOfTheAnswer());
   const auto length = m_exchange.ContentLength();
   return Copy(length ? std::optional(m_done + *length) : std::nullopt);
 }
@@ -125,7 +151,12 @@ DWORD HttpJob::Copy(std::optional<uint64_t> total) {
     m_done += chunk.size();
     Tell({.event = Progress, .done = m_done, .total = total.value_or(0)});
   }
-  return m_done == total.value_or(m_done) ? ERROR_SUCCESS : ERROR_INTERNET_CONNECTION_ABORTED;
+  if (m_done == total.value_or(m_done)) {
+    if (m_validators) m_validators->Forget(m_target.file);  // Nothing is left to resume.
+    return ERROR_SUCCESS;
+  }
+  // As WinINet under Wine does, a client may end a body cut short of its length like a whole one.
+  return Fails("http.lengthCheck") ? ERROR_SUCCESS : ERROR_INTERNET_CONNECTION_ABORTED;
 }
 
 bool HttpJob::OpenTarget() {

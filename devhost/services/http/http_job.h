@@ -9,6 +9,7 @@
 
 #include "devhost/host.h"
 #include "devhost/services/http/http_exchange.h"
+#include "devhost/services/http/resume_validators.h"
 
 namespace devhost {
 
@@ -26,6 +27,8 @@ class HttpJob : public std::enable_shared_from_this<HttpJob> {
 
   struct Target {
     std::filesystem::path file = {};  // Without one the body is kept in memory.
+    // Goes on from the end of a file that is there, when the server still serves the version
+    // whose head the file holds; else starts over.
     bool resumes = false;
   };
 
@@ -36,14 +39,15 @@ class HttpJob : public std::enable_shared_from_this<HttpJob> {
   // WinINet cannot interrupt a blocking call, so the thread may linger; it then touches nothing.
   void Cancel();
   std::string Body() const;
-  // Of the answer whose body is being received.
-  CZQStringW ResponseHeader(const CZQStringW& name) const;
 
  private:
   DWORD SendFollowingRedirects();
   DWORD Receive();
+  DWORD StartOver();
+  bool ContinuesTheFile() const;
   DWORD Copy(std::optional<uint64_t> total);
-  uint64_t ResumeOffset() const;
+  void FindResumeOffset();
+  ResumeValidator ValidatorOfTheAnswer() const;
   bool OpenTarget();
   bool Store(std::string_view bytes);
   bool CloseTarget();
@@ -54,15 +58,17 @@ class HttpJob : public std::enable_shared_from_this<HttpJob> {
   const Target m_target;
   const std::function<void(const News&)> m_listener;
   const uint64_t m_rate = Host::Current().Options().rate;
+  const CZQStringW m_url = m_query.url;  // As it was asked for, before any redirect.
+  const std::optional<ResumeValidators> m_validators;
   HttpExchange m_exchange;
   uint64_t m_done = 0;
+  std::optional<ResumeValidator> m_sentValidator;  // With the range that resumes the file.
 
   mutable std::mutex m_lock;
   std::condition_variable m_changed;
   bool m_cancelled = false;
   std::ofstream m_file;
   std::string m_body;
-  std::map<CZQStringW, CZQStringW> m_responseHeaders;  // By their names in lower case.
   std::shared_ptr<void> m_backgroundWork;
 };
 

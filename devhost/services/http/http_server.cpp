@@ -138,7 +138,8 @@ class HttpServer::Connection {
     const uint64_t size = body->seekg(0, std::ios::end).tellg();
     const std::string tag = response.etag.empty() ? TagOf(response, size) : response.etag;
     std::optional<uint64_t> start;
-    if (response.status == kOk && !response.ignoresRange && IfRangeHolds(request, tag)) {
+    if (response.status == kOk && !response.ignoresRange &&
+        (response.ignoresIfRange || IfRangeHolds(request, tag))) {
       start = RangeStart(request);
     }
 

@@ -36,6 +36,7 @@ struct HttpResponse {
 
   // Faults. The positions count from the start of the whole body.
   bool ignoresRange = false;
+  bool ignoresIfRange = false;                 // Serves the range of whatever version it has.
   bool chunked = false;                        // Cut, the body lacks its closing chunk.
   bool withoutLength = false;                  // The end of the connection ends the body.
   std::optional<uint64_t> claimedLength = {};  // Told in place of the real length.
