@@ -54,7 +54,8 @@ class cTaskManager {
                                   IZQData* extraData, bool replacesFile = false);
   tagFileTask* AddDownloadTaskSimple(DWORD dwUin, const CZQStringW& remotePath,
                                      const CZQStringW& localPath, uint64_t fileSize);
-  // The answer comes as the event DeleteAnswer.
+  // The answer comes as the event DeleteAnswer, once for each call: at the latest, with -1, when
+  // the engine goes.
   HRESULT DeleteGroupFile(IZQData* request);
 
   // Each of these takes a null or ended task, and does nothing. Nor do they stop a download whose
@@ -111,7 +112,7 @@ class cTaskManager {
   void SendUploadRequest(FileService service, const Bag& body, GroupFileTaskExt& task);
   void RequestDownloadInfo(DownloadTask& task);
   void SendFeeds(const std::vector<UploadTaskPtr>& tasks);
-  void FireDeleteAnswer(int32_t code, const CZQStringW& fileId) const;
+  void FireDeleteAnswer(int32_t code, const CZQStringW& fileId);
 
   // task_manager_replies.cpp
   HRESULT OnRecvReply(IZQData* reply, IZQData* request);
@@ -177,6 +178,7 @@ class cTaskManager {
   std::set<DWORD> m_finished;
   std::map<DWORD, DownloadTask*> m_transfers;  // By the downloader's id.
   std::map<DWORD, DWORD> m_awaitedReplies;     // Task ids, by the serial of their latest request.
+  std::multiset<CZQStringW> m_unansweredDeletes;  // By file id.
   std::vector<UploadTaskPtr> m_toAnnounce;
   std::vector<GroupFileTaskExt*> m_awaitingUpgrade;
 
