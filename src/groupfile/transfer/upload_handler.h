@@ -1,7 +1,9 @@
 // Hashes and uploads files through the host's services, and keeps their task records up to date.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "frame/hostsdk/sink.h"
 #include "groupfile/transfer/upload_task.h"
@@ -69,6 +71,10 @@ class cUploadHandler : public CComObjectRoot, public IDispatchImpl<IUploadHandle
   void OnOneTryFailed(DWORD id, TransferResult result, IZQData* info);
   void OnUploadComplete(DWORD id, TransferResult result, IZQData* info);
 
+  template <class Start>
+  HRESULT CallStart(Start start);
+  bool HoldBack(std::function<void()> call);
+
   UploadTaskPtr FindTask(const CZQStringW& localPath) const;
   UploadTaskPtr FindTaskBy(DWORD GroupFileTaskExt::*field, DWORD value) const;
   UploadTaskPtr FindTaskByHashCookie(DWORD cookie) const;
@@ -78,6 +84,8 @@ class cUploadHandler : public CComObjectRoot, public IDispatchImpl<IUploadHandle
 
   std::map<CZQStringW, std::weak_ptr<GroupFileTaskExt>> m_tasks;
   std::vector<CComPtr<INetStorageEvent>> m_listeners;
+  // While a start call runs: the callbacks that came inside it for an id that it had not written.
+  std::optional<std::vector<std::function<void()>>> m_heldBack;
   const bool m_bSupportHttps;
   SinkPtr<CZQHashCalcSink> m_hashSink;
   SinkPtr<CZQVrxUploaderSink> m_uploaderSink;
