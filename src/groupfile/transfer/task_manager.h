@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "frame/hostsdk/held_callbacks.h"
 #include "frame/hostsdk/posted_task.h"
 #include "frame/hostsdk/sinks.h"
 #include "groupfile/transfer/download_task.h"
@@ -181,6 +182,7 @@ class cTaskManager {
   std::multiset<CZQStringW> m_unansweredDeletes;  // By file id.
   std::vector<UploadTaskPtr> m_toAnnounce;
   std::vector<GroupFileTaskExt*> m_awaitingUpgrade;
+  HeldCallbacks m_earlyCallbacks;  // Of the downloader.
 
   const CComPtr<IUploadHandler> m_uploadHandler = CreateUploadHandler();
   CComPtr<IZQBigDataChannel> m_bigDataChannel;

@@ -96,25 +96,12 @@ cUploadHandler::cUploadHandler() : m_bSupportHttps(IsSupportHttps(kGroupUpload, 
   m_uploaderSink.Bind<&IZQVrxUploaderSink::OnComplete>(this, &cUploadHandler::OnUploadComplete);
 }
 
-// A host may call back inside the start call, before it writes the id that the callback carries.
-// Such a callback is tried again once the call has returned.
+// The handler is held over the callbacks that are made again after the call, as a sink holds it
+// over its own.
 template <class Start>
 HRESULT cUploadHandler::CallStart(Start start) {
   const auto hold = KeepAlive();
-  auto outer = std::exchange(m_heldBack, std::vector<std::function<void()>>());
-  const HRESULT hr = start();
-  const auto heldBack = std::exchange(m_heldBack, std::move(outer));
-  if (SUCCEEDED(hr)) {
-    for (const auto& call : *heldBack) call();
-  }
-  return hr;
-}
-
-// False when no start call runs: then a callback for an unknown id is one that came too late.
-bool cUploadHandler::HoldBack(std::function<void()> call) {
-  if (!m_heldBack) return false;
-  m_heldBack->push_back(std::move(call));
-  return true;
+  return m_earlyCallbacks.AroundStart(start);
 }
 
 STDMETHODIMP cUploadHandler::PauseFile(const CZQStringW& localPath) {
@@ -225,7 +212,8 @@ STDMETHODIMP cUploadHandler::RemoveListener(INetStorageEvent* listener) {
 
 void cUploadHandler::OnHashCalcProgress(DWORD cookie, uint64_t total, uint64_t hashed) {
   const UploadTaskPtr task = FindTaskByHashCookie(cookie);
-  if (!task && HoldBack([=, this] { OnHashCalcProgress(cookie, total, hashed); })) return;
+  if (!task && m_earlyCallbacks.HoldBack([=, this] { OnHashCalcProgress(cookie, total, hashed); }))
+    return;
   if (!task || IsEnded(*task)) return;
   task->m_u64FileSize = total;
   task->m_u64TransferredSize = hashed;
@@ -241,8 +229,9 @@ void cUploadHandler::OnHashCalcProgress(DWORD cookie, uint64_t total, uint64_t h
 void cUploadHandler::OnHashCalcComplete(DWORD cookie, HashResult result, IZQData* hashes) {
   LogInfo(kLogTag, L"OnHashCalcComplete localID[%d], Result[%d]", cookie, result);
   const UploadTaskPtr task = FindTaskByHashCookie(cookie);
-  if (!task &&
-      HoldBack([=, this, digests = Bag(hashes)] { OnHashCalcComplete(cookie, result, digests); })) {
+  if (!task && m_earlyCallbacks.HoldBack([=, this, digests = Bag(hashes)] {
+        OnHashCalcComplete(cookie, result, digests);
+      })) {
     return;
   }
   // An empty file has failed at its first progress, and its listeners still wait for this end.
@@ -268,7 +257,9 @@ void cUploadHandler::OnHashCalcComplete(DWORD cookie, HashResult result, IZQData
 void cUploadHandler::OnUploaderProgress(DWORD id, uint64_t, uint64_t sent, DWORD, DWORD,
                                         DWORD speed) {
   const UploadTaskPtr task = FindTaskByUploadCookie(id);
-  if (!task && HoldBack([=, this] { OnUploaderProgress(id, 0, sent, 0, 0, speed); })) return;
+  if (!task &&
+      m_earlyCallbacks.HoldBack([=, this] { OnUploaderProgress(id, 0, sent, 0, 0, speed); }))
+    return;
   if (!task) return;
   task->m_u64TransferredSize = sent;
   task->m_u64Speed = speed;
@@ -279,7 +270,8 @@ void cUploadHandler::OnUploaderProgress(DWORD id, uint64_t, uint64_t sent, DWORD
 void cUploadHandler::OnOneTryFailed(DWORD id, TransferResult result, IZQData* info) {
   LogInfo(kLogTag, L"OnOneTryFailed LocalId[%d] Result[%d]", id, result);
   const UploadTaskPtr task = FindTaskByUploadCookie(id);
-  if (!task && HoldBack([=, this, details = Bag(info)] { OnOneTryFailed(id, result, details); })) {
+  if (!task && m_earlyCallbacks.HoldBack(
+                   [=, this, details = Bag(info)] { OnOneTryFailed(id, result, details); })) {
     return;
   }
   if (!task) return;
@@ -290,8 +282,8 @@ void cUploadHandler::OnOneTryFailed(DWORD id, TransferResult result, IZQData* in
 void cUploadHandler::OnUploadComplete(DWORD id, TransferResult result, IZQData* info) {
   LogInfo(kLogTag, L"OnUploadComplete LocalId[%d] Result[%d]", id, result);
   const UploadTaskPtr task = FindTaskByUploadCookie(id);
-  if (!task &&
-      HoldBack([=, this, details = Bag(info)] { OnUploadComplete(id, result, details); })) {
+  if (!task && m_earlyCallbacks.HoldBack(
+                   [=, this, details = Bag(info)] { OnUploadComplete(id, result, details); })) {
     return;
   }
   if (!task) return;

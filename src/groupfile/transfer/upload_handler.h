@@ -1,10 +1,9 @@
 // Hashes and uploads files through the host's services, and keeps their task records up to date.
 #pragma once
 
-#include <functional>
 #include <map>
-#include <optional>
 
+#include "frame/hostsdk/held_callbacks.h"
 #include "frame/hostsdk/sink.h"
 #include "groupfile/transfer/upload_task.h"
 #include "host/net_storage_event.h"
@@ -73,7 +72,6 @@ class cUploadHandler : public CComObjectRoot, public IDispatchImpl<IUploadHandle
 
   template <class Start>
   HRESULT CallStart(Start start);
-  bool HoldBack(std::function<void()> call);
 
   UploadTaskPtr FindTask(const CZQStringW& localPath) const;
   UploadTaskPtr FindTaskBy(DWORD GroupFileTaskExt::*field, DWORD value) const;
@@ -84,8 +82,7 @@ class cUploadHandler : public CComObjectRoot, public IDispatchImpl<IUploadHandle
 
   std::map<CZQStringW, std::weak_ptr<GroupFileTaskExt>> m_tasks;
   std::vector<CComPtr<INetStorageEvent>> m_listeners;
-  // While a start call runs: the callbacks that came inside it for an id that it had not written.
-  std::optional<std::vector<std::function<void()>>> m_heldBack;
+  HeldCallbacks m_earlyCallbacks;
   const bool m_bSupportHttps;
   SinkPtr<CZQHashCalcSink> m_hashSink;
   SinkPtr<CZQVrxUploaderSink> m_uploaderSink;
