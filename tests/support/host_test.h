@@ -36,6 +36,9 @@ class HostTest : public testing::Test {
     LogIn(user);
   }
 
+  // As the user quits the client. TearDown then looks at what is left.
+  void Quit() { m_host->Quit(); }
+
   // Runs in each new host, before the test does.
   virtual void OnLogIn() {}
 

@@ -16,11 +16,13 @@ DWORD Job::ElapsedMs() const { return static_cast<DWORD>(The<Loop>().Now() - sta
 
 HRESULT Jobs::Begin(std::shared_ptr<Job> job, LPCWSTR path, const Bag& request, DWORD* id) {
   if (!id) return E_POINTER;
-  *id = job->id = ++m_lastId;
+  const DWORD newId = job->id = ++m_lastId;
+  if (!idAfterCall) *id = newId;
   job->startTime = The<Loop>().Now();
   started.push_back(request.Clone().Set("path", path));
-  const Job& listed = *(m_jobs[*id] = std::move(job));
+  const Job& listed = *(m_jobs[newId] = std::move(job));
   Schedule(listed, &Jobs::Open, 0);
+  *id = newId;
   return S_OK;
 }
 

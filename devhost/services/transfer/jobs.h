@@ -63,6 +63,8 @@ class HOST_API Jobs {
   uint64_t rate = 0;
   // The job runs to its end inside the call that starts it, as a host may do. Only without a rate.
   bool withinCall = false;
+  // With it, the id is written only after the callbacks, as the call returns.
+  bool idAfterCall = false;
   std::deque<Mishap> mishaps;
   // What each job was started with. Its file is under "path".
   std::vector<Bag> started;

@@ -96,7 +96,8 @@ void CompleteRevoke(DWORD groupUin, const Bag& revokeData, Result result, DWORD 
 }
 
 // A revoke whose control went while its delete was out. It holds itself until the delete is
-// answered; the task engine answers a delete that times out as refused.
+// answered; the task engine answers every delete, as refused when it times out or when the engine
+// goes first.
 class OrphanedRevoke : public CComObjectRoot, public IUnknown {
  public:
   COM_MAP(IUnknown);

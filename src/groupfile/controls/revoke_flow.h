@@ -37,8 +37,8 @@ class RevokeFlow {
         m_describe(std::bind_front(describe, owner)),
         m_onMsgPackReady(BindHandler(owner, onMsgPackReady)),
         m_successReport(report) {}
-  // Ends a revoke that waits for the message; one whose delete is out ends with the server's
-  // answer.
+  // Ends a revoke that waits for the message; one whose delete is out ends with the answer to that
+  // delete.
   ~RevokeFlow();
 
   // From here on the flow hears when the server confirms the message, and a revoke waits for that.

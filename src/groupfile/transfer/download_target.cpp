@@ -54,16 +54,10 @@ std::optional<CZQStringW> FindFreePath(const CZQStringW& folder, const CZQString
   return std::nullopt;
 }
 
-bool PrepareTargetPath(CZQStringW& path, bool forFolder) {
-  // A path that will be refused must not cost the user the file that has it.
+bool PrepareTargetPath(CZQStringW& path) {
   const bool taken = FS::IsFileExist(path) && Util::FS::IsPathNameValid(path);
   // No download can replace a file that a program holds open, or one that another download writes.
-  const bool busy = TargetClaim::IsClaimed(path);
-  if (taken && !forFolder && !IsOpenElsewhere(path) && !busy) return true;
-  if (taken && forFolder && !busy) {
-    LogInfo(kTag, L"%s", L"下载文件另存为时删除原来文件");
-    if (!FS::DeleteFileW(path)) LogInfo(kTag, L"Save As,but delete file failed");
-  }
+  if (taken && !IsOpenElsewhere(path) && !TargetClaim::IsClaimed(path)) return true;
   const CZQStringW folder = Util::FS::GetParentFolder(path);
   const CZQStringW name = Util::FS::GetFileName(path);
   for (int n = 1; n <= kMostNamesBesideReplaced && IsInUse(path); ++n) {

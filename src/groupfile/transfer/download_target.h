@@ -11,10 +11,10 @@
 std::optional<CZQStringW> FindFreePath(const CZQStringW& folder, const CZQStringW& name,
                                        const std::function<bool(const CZQStringW&)>& isPending);
 
-// Makes way for a download onto a file that the user agreed to replace. A file download replaces it
-// only once it is whole, so the file stays; a folder takes its place at once. If it cannot go,
-// `path` becomes "name(1)" or the like beside it. False when no usable path comes of it.
-bool PrepareTargetPath(CZQStringW& path, bool forFolder);
+// Makes way for a download onto a file that the user agreed to replace. The file stays: a download
+// replaces it once it is whole, a folder once its list has come. If it cannot go, `path` becomes
+// "name(1)" or the like beside it. False when no usable path comes of it.
+bool PrepareTargetPath(CZQStringW& path);
 
 // Whether a component of the path is "..".
 bool ClimbsOutOfFolder(std::wstring_view path);

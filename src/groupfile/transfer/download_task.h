@@ -1,6 +1,8 @@
 // The record of a download: the host's task record with what the engine holds while it runs.
 #pragma once
 
+#include <set>
+
 #include "groupfile/transfer/working_file.h"
 
 inline constexpr uint64_t kMsPerSecond = 1000;
@@ -18,4 +20,7 @@ struct DownloadTask : tagFileTask {
   bool m_bMoving = false;             // The working file is complete and is the logic thread's.
   bool m_bReplacesFile = false;       // The user agreed to replace the file at the local path.
   Bag m_pTransferInfo;                // What the downloader said at its end.
+  // Of a folder: the remote paths in its list, and the pages that brought them.
+  std::set<CZQStringW> m_listedFiles;
+  DWORD m_dwListedPages = 0;
 };

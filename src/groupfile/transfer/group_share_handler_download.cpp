@@ -48,11 +48,8 @@ void GroupShareHandler::DownloadFileNow(const WantedFile& file, bool saveToDefau
 void GroupShareHandler::AddCheckedDownload(const WantedFile& file, CZQStringW localPath) {
   if (!CanStartDownload(file) || !CanVolumeTake(localPath, file.size)) return;
   // Asked again after the question: a file makes way only for a download that will replace it.
-  if (!MayReplace(localPath) || !CanStartDownload(file) ||
-      !PrepareTargetPath(localPath, file.isFolder)) {
-    return;
-  }
-  if (file.isFolder) FS::CreateDirectoryW(localPath);
+  if (!MayReplace(localPath) || !CanStartDownload(file) || !PrepareTargetPath(localPath)) return;
+  if (file.isFolder && !FS::IsFileExist(localPath)) FS::CreateDirectoryW(localPath);
   // A file that is still there is the one that the user agreed to replace.
   m_taskManager.AddNewDownLoadTask(m_dwGroupUin, file.remotePath, localPath, file.size,
                                    file.isFolder ? DownloadType::Folder : DownloadType::SingleFile,

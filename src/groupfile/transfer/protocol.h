@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "groupfile/transfer/download_task.h"
 #include "groupfile/transfer/upload_task.h"
 
 inline constexpr DWORD kFileCommand = 0x6D6;
@@ -41,4 +42,6 @@ Bag UnwrapReply(const Bag& reply);
 void TakeUploadAddress(const Bag& reply, GroupFileTaskExt& task);
 void TakeResendAddress(const Bag& reply, GroupFileTaskExt& task);
 void TakeDownloadAddress(const Bag& reply, tagFileTask& task);
-void TakeFolderPage(const Bag& reply, tagFileTask& folder);
+// Takes the files that the folder's list does not hold yet, until it holds one more than
+// `mostFiles`. Returns how many it took.
+size_t TakeFolderPage(const Bag& reply, DownloadTask& folder, size_t mostFiles);

@@ -26,22 +26,26 @@ void TakeDownloadUrl(const Bag& reply, tagFileTask& task) {
   }
 }
 
-// Returns the sum of their sizes.
-uint64_t ParseFolderItems(const Array& items, const Array& list) {
-  uint64_t total = 0;
+// Returns how many it appended.
+size_t ParseFolderItems(const Array& items, DownloadTask& folder, size_t mostFiles) {
+  size_t added = 0;
   for (const Bag& item : items.Bags()) {
+    if (folder.m_listedFiles.size() > mostFiles) break;
     const Bag file = item.GetBag("file_info");
     if (!file) continue;
     const uint64_t size = file.GetUInt64("uint64_file_size");
     const CZQStringW remotePath =
         MakeRemotePath(file.GetEnum<BusId>("uint32_bus_id"), file.GetString("str_file_id"));
-    list.Append(Bag::Create()
-                    .Set("strFolderFileRemote", remotePath)
-                    .Set("dwFolderFileSize", size)
-                    .Set("fileName", file.GetString("str_file_name")));
-    total += size;
+    // Files that come and go between the pages move the others, so a page may repeat one.
+    if (!folder.m_listedFiles.insert(remotePath).second) continue;
+    folder.m_pFolderFileList.Append(Bag::Create()
+                                        .Set("strFolderFileRemote", remotePath)
+                                        .Set("dwFolderFileSize", size)
+                                        .Set("fileName", file.GetString("str_file_name")));
+    folder.m_u64FolderSize += size;
+    ++added;
   }
-  return total;
+  return added;
 }
 
 }  // namespace
@@ -90,14 +94,16 @@ void TakeDownloadAddress(const Bag& reply, tagFileTask& task) {
   task.m_strCookie = L"VRX5K=" + HexOf(reply, "bytes_cookie_val");
 }
 
-void TakeFolderPage(const Bag& reply, tagFileTask& folder) {
+size_t TakeFolderPage(const Bag& reply, DownloadTask& folder, size_t mostFiles) {
+  size_t added = 0;
   if (const Array items = reply.GetArray("rpt_item_list")) {
     if (!folder.m_pFolderFileList) folder.m_pFolderFileList = Array::Create();
-    folder.m_u64FolderSize += ParseFolderItems(items, folder.m_pFolderFileList);
+    added = ParseFolderItems(items, folder, mostFiles);
   }
   folder.m_dwFolderFileCount = reply.GetDWord("uint32_all_file_count", folder.m_dwFolderFileCount);
   folder.m_dwFolderFilesLeft = folder.m_dwFolderFileCount;
   folder.m_bSafeCheckFlag = reply.GetBool("bool_safe_check_flag");
   folder.m_dwSafeCheckResult = reply.GetDWord("uint32_safe_check_res", folder.m_dwSafeCheckResult);
   folder.m_dwNextIndex = reply.GetDWord("uint32_next_index", folder.m_dwNextIndex);
+  return added;
 }

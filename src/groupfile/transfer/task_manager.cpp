@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ranges>
 
+#include "atl/no_throw.h"
 #include "frame/hostsdk/groupshare/group_share_helpers.h"
 #include "frame/hostsdk/groupshare/remote_path.h"
 #include "frame/hostsdk/groupshare/transfer_errors.h"
@@ -49,6 +50,10 @@ cTaskManager::cTaskManager()
 
 cTaskManager::~cTaskManager() {
   m_posted.RevokeAll();
+  // No reply can reach the engine any more, and whoever asked for a delete waits for its answer.
+  for (const CZQStringW& fileId : std::exchange(m_unansweredDeletes, {})) {
+    NoThrow([&] { FireDeleteAnswer(kNoReturnCode, fileId); });
+  }
   CloseDialogs();
   for (const auto& [key, task] : m_downloads) StopDownload(*task);
   for (const auto& [path, task] : m_uploads) m_uploadHandler->PauseFile(path);

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "frame/hostsdk/held_callbacks.h"
 #include "frame/hostsdk/posted_task.h"
 #include "frame/hostsdk/sinks.h"
 #include "groupfile/transfer/download_task.h"
@@ -55,7 +56,8 @@ class cTaskManager {
                                   IZQData* extraData, bool replacesFile = false);
   tagFileTask* AddDownloadTaskSimple(DWORD dwUin, const CZQStringW& remotePath,
                                      const CZQStringW& localPath, uint64_t fileSize);
-  // The answer comes as the event DeleteAnswer.
+  // The answer comes as the event DeleteAnswer, once for each call: at the latest, with -1, when
+  // the engine goes.
   HRESULT DeleteGroupFile(IZQData* request);
 
   // Each of these takes a null or ended task, and does nothing. Nor do they stop a download whose
@@ -112,7 +114,7 @@ class cTaskManager {
   void SendUploadRequest(FileService service, const Bag& body, GroupFileTaskExt& task);
   void RequestDownloadInfo(DownloadTask& task);
   void SendFeeds(const std::vector<UploadTaskPtr>& tasks);
-  void FireDeleteAnswer(int32_t code, const CZQStringW& fileId) const;
+  void FireDeleteAnswer(int32_t code, const CZQStringW& fileId);
 
   // task_manager_replies.cpp
   HRESULT OnRecvReply(IZQData* reply, IZQData* request);
@@ -178,8 +180,10 @@ class cTaskManager {
   std::set<DWORD> m_finished;
   std::map<DWORD, DownloadTask*> m_transfers;  // By the downloader's id.
   std::map<DWORD, DWORD> m_awaitedReplies;     // Task ids, by the serial of their latest request.
+  std::multiset<CZQStringW> m_unansweredDeletes;  // By file id.
   std::vector<UploadTaskPtr> m_toAnnounce;
   std::vector<GroupFileTaskExt*> m_awaitingUpgrade;
+  HeldCallbacks m_earlyCallbacks;  // Of the downloader.
 
   const CComPtr<IUploadHandler> m_uploadHandler = CreateUploadHandler();
   CComPtr<IZQBigDataChannel> m_bigDataChannel;

@@ -196,15 +196,19 @@ void cTaskManager::StartDownload(DownloadTask& task) {
   if (task.m_transferId || task.m_bMoving) return;
   LogInfo(kLogTag, L"StartDownload begin");
   LogInfo(kLogTag, L"CHttpClient Download begin");
-  task.m_transferId = StartTransfer(task, m_bDownloadHttps, m_downloaderSink);
-  if (!task.m_transferId) {
-    return FailTask(task, TaskState::DownloadFailed, TaskErrorDetail::TransferNotStarted);
-  }
-  m_transfers[*task.m_transferId] = &task;
-  ReportToDataReportService(kDownloadStepReport, L"", {1, 2, 1});
-  task.m_dwStartTick = task.m_dwSpeedTick = TickNow();
-  if (task.m_u64FileSize != 0) Notify(GroupShareEventType::StartProgress, task);
-  LogInfo(kLogTag, L"StartDownload end");
+  m_earlyCallbacks.AroundStart([&] {
+    task.m_transferId = StartTransfer(task, m_bDownloadHttps, m_downloaderSink);
+    if (!task.m_transferId) {
+      FailTask(task, TaskState::DownloadFailed, TaskErrorDetail::TransferNotStarted);
+      return false;
+    }
+    m_transfers[*task.m_transferId] = &task;
+    ReportToDataReportService(kDownloadStepReport, L"", {1, 2, 1});
+    task.m_dwStartTick = task.m_dwSpeedTick = TickNow();
+    if (task.m_u64FileSize != 0) Notify(GroupShareEventType::StartProgress, task);
+    LogInfo(kLogTag, L"StartDownload end");
+    return true;
+  });
 }
 
 void cTaskManager::StopDownload(DownloadTask& task) {
@@ -221,12 +225,17 @@ DownloadTask* cTaskManager::FindTransfer(DWORD transferId) const {
 }
 
 void cTaskManager::OnDownloadStart(DWORD transferId) {
-  if (const DownloadTask* task = FindTransfer(transferId))
-    task->m_workingFile->RecordCreationTime();
+  const DownloadTask* task = FindTransfer(transferId);
+  if (!task && m_earlyCallbacks.HoldBack([=, this] { OnDownloadStart(transferId); })) return;
+  if (task) task->m_workingFile->RecordCreationTime();
 }
 
 void cTaskManager::OnDownloadProgress(DWORD transferId, uint64_t total, uint64_t received) {
   DownloadTask* task = FindTransfer(transferId);
+  if (!task &&
+      m_earlyCallbacks.HoldBack([=, this] { OnDownloadProgress(transferId, total, received); })) {
+    return;
+  }
   if (!task) return;
   task->m_u64TransferredSize = received;
   if (task->m_u64FileSize == 0 && total != 0) {
@@ -238,6 +247,11 @@ void cTaskManager::OnDownloadProgress(DWORD transferId, uint64_t total, uint64_t
 HRESULT cTaskManager::OnDownloadOneTryFailed(DWORD transferId, TransferResult result,
                                              IZQData* info) {
   DownloadTask* task = FindTransfer(transferId);
+  if (!task && m_earlyCallbacks.HoldBack([=, this, details = Bag(info)] {
+        OnDownloadOneTryFailed(transferId, result, details);
+      })) {
+    return S_OK;
+  }
   if (!task) {
     LogInfo(kLogTag, L"OnDownloadComplete Task is Invalid");
     return E_FAIL;
@@ -251,6 +265,11 @@ HRESULT cTaskManager::OnDownloadOneTryFailed(DWORD transferId, TransferResult re
 
 HRESULT cTaskManager::OnDownloadComplete(DWORD transferId, TransferResult result, IZQData* info) {
   DownloadTask* task = FindTransfer(transferId);
+  if (!task && m_earlyCallbacks.HoldBack([=, this, details = Bag(info)] {
+        OnDownloadComplete(transferId, result, details);
+      })) {
+    return S_OK;
+  }
   if (!task) {
     LogInfo(kLogTag, L"OnDownloadComplete Task is Invalid");
     return E_FAIL;

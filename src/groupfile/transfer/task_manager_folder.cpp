@@ -8,9 +8,40 @@
 
 namespace {
 
+// What one folder may take: a server that pages without end would keep it listing for ever, and
+// fill the memory.
+constexpr DWORD kMostFolderFiles = 5'000;
+constexpr DWORD kMostFolderPages = 1'000;  // Of five files each, the most that the server sends.
+
+// Null while the server may be asked for the next page; else why not.
+LPCWSTR WhyListNoFurther(const DownloadTask& folder, const Bag& page, DWORD startIndex,
+                         size_t added) {
+  if (added == 0 || folder.m_dwNextIndex <= startIndex) return L"the page brought no new file";
+  const size_t listed = folder.m_listedFiles.size();
+  if (page.Has("uint32_all_file_count") && listed > page.GetDWord("uint32_all_file_count")) {
+    return L"more files than the server counts";
+  }
+  if (folder.m_dwListedPages >= kMostFolderPages) return L"too many pages";
+  return nullptr;
+}
+
 CZQStringW ChooseTarget(const tagFileTask& folder, const CZQStringW& listedName) {
   const CZQStringW name = Util::FS::IsFileNameValid(listedName) ? listedName : CZQStringW();
   return FindUnclaimedPath(Util::FS::CombinePath(folder.m_strLocalPath, MakeSafeFileName(name)));
+}
+
+// Only now that its list has come does the folder take the place of a file that the user let go.
+bool MakeFolder(const DownloadTask& folder) {
+  const CZQStringW& path = folder.m_strLocalPath;
+  if (FS::IsDirectoryExist(path)) return true;
+  if (folder.m_bReplacesFile && FS::IsFileExist(path)) {
+    LogInfo(L"GroupShareHandler", L"%s", L"下载文件另存为时删除原来文件");
+    if (!FS::DeleteFileW(path)) {
+      LogInfo(L"GroupShareHandler", L"Save As,but delete file failed");
+      return false;
+    }
+  }
+  return FS::CreateDirectoryW(path);
 }
 
 void AddFailedFile(tagFileTask& folder, const CZQStringW& remotePath, const CZQStringW& name,
@@ -73,12 +104,17 @@ void cTaskManager::OnRecvGetGroupFolderList(const Bag& reply, DownloadTask& fold
     return FailFolderList(folder);
   }
   const DWORD startIndex = folder.m_dwNextIndex;
-  TakeFolderPage(page, folder);
+  const size_t added = TakeFolderPage(page, folder, kMostFolderFiles);
+  ++folder.m_dwListedPages;
+  if (folder.m_listedFiles.size() > kMostFolderFiles) {
+    LogInfo(kFolderLogTag, L"more than %lu files, path:%s", kMostFolderFiles,
+            folder.m_strLocalPath);
+    return FailFolderList(folder);
+  }
   if (page.GetBool("bool_is_end", true)) return StartFolderDownload(folder);
-  // A server that pages without end would keep the folder listing for ever.
-  if (folder.m_dwNextIndex <= startIndex) {
-    LogInfo(kFolderLogTag, L"next index %lu does not pass %lu, path:%s", folder.m_dwNextIndex,
-            startIndex, folder.m_strLocalPath);
+  if (const LPCWSTR reason = WhyListNoFurther(folder, page, startIndex, added)) {
+    LogInfo(kFolderLogTag, L"no further page: %s, next index %lu, path:%s", reason,
+            folder.m_dwNextIndex, folder.m_strLocalPath);
     return FailFolderList(folder);
   }
   RequestFolderList(folder);
@@ -92,12 +128,10 @@ void cTaskManager::FailFolderList(tagFileTask& folder) const {
 void cTaskManager::StartFolderDownload(DownloadTask& folder) {
   // The server's count may differ: files come and go between the pages.
   folder.m_dwFolderFileCount = folder.m_dwFolderFilesLeft = folder.m_pFolderFileList.Count();
-  if (folder.m_dwFolderFileCount == 0) {
-    if (FS::CreateDirectoryW(folder.m_strLocalPath)) {
-      return EnterState(folder, TaskState::DownloadComplete);
-    }
+  if (!MakeFolder(folder)) {
     return FailTask(folder, TaskState::DownloadFailed, TaskErrorDetail::MoveFailed);
   }
+  if (folder.m_dwFolderFileCount == 0) return EnterState(folder, TaskState::DownloadComplete);
   folder.m_dwStartTick = folder.m_dwSpeedTick = TickNow();
   EnterState(folder, TaskState::Downloading);
   Notify(GroupShareEventType::StartProgress, folder);

@@ -75,6 +75,8 @@ void cTaskManager::RequestDownloadInfo(DownloadTask& task) {
 HRESULT cTaskManager::DeleteGroupFile(IZQData* request) {
   if (!request) return E_FAIL;
   const CZQStringW fileId = Bag(request).GetString("strDeleteFileId");
+  // Listed first, as a host may answer inside the call that sends.
+  m_unansweredDeletes.insert(fileId);
   const SendResult result =
       SendRequest(FileService::Delete, BuildDeleteRequest(m_dwGroupCode, request),
                   Bag::Create().Set("str_file_id", fileId));
@@ -84,7 +86,10 @@ HRESULT cTaskManager::DeleteGroupFile(IZQData* request) {
   return E_FAIL;
 }
 
-void cTaskManager::FireDeleteAnswer(int32_t code, const CZQStringW& fileId) const {
+void cTaskManager::FireDeleteAnswer(int32_t code, const CZQStringW& fileId) {
+  if (const auto entry = m_unansweredDeletes.find(fileId); entry != m_unansweredDeletes.end()) {
+    m_unansweredDeletes.erase(entry);
+  }
   const Bag event = Bag::Create()
                         .Set("eventType", GroupShareEventType::DeleteAnswer)
                         .Set("int32_ret_code", code)

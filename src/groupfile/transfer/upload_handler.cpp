@@ -96,6 +96,14 @@ cUploadHandler::cUploadHandler() : m_bSupportHttps(IsSupportHttps(kGroupUpload, 
   m_uploaderSink.Bind<&IZQVrxUploaderSink::OnComplete>(this, &cUploadHandler::OnUploadComplete);
 }
 
+// The handler is held over the callbacks that are made again after the call, as a sink holds it
+// over its own.
+template <class Start>
+HRESULT cUploadHandler::CallStart(Start start) {
+  const auto hold = KeepAlive();
+  return m_earlyCallbacks.AroundStart(start);
+}
+
 STDMETHODIMP cUploadHandler::PauseFile(const CZQStringW& localPath) {
   LogInfo(kLogTag, L"PauseFile %s", localPath);
   const UploadTaskPtr task = FindTask(localPath);
@@ -123,8 +131,10 @@ STDMETHODIMP cUploadHandler::ScanFileEx(const UploadTaskPtr& task) {
   std::erase_if(m_tasks, [](const auto& entry) { return entry.second.expired(); });
   const auto earlier = std::exchange(m_tasks[task->m_strLocalPath], task);
   const auto hasher = GetHostService<IZQHashCalc>();
-  if (!hasher || FAILED(hasher->Start(CZQBSTR(MakeOSRootPath(task->m_strLocalPath)).Get(), kinds,
-                                      m_hashSink, &task->m_dwHashCookie, 0))) {
+  if (!hasher || FAILED(CallStart([&] {
+        return hasher->Start(CZQBSTR(MakeOSRootPath(task->m_strLocalPath)).Get(), kinds, m_hashSink,
+                             &task->m_dwHashCookie, 0);
+      }))) {
     m_tasks[task->m_strLocalPath] = earlier;
     FailTask(*task, TaskState::PreparationFailed, TaskErrorDetail::HashNotStarted);
     LogInfo(kLogTag, L"ScanFileEx, StartScanFile Error, FileHashCalcCookie = %lu",
@@ -172,8 +182,11 @@ STDMETHODIMP cUploadHandler::UploadFile(const CZQStringW& localPath) {
     LogInfo(kLogTag, L"UploadFile, Create pVrxUploaderService Error");
     return E_FAIL;
   }
-  if (uploader->SendFile(CZQBSTR(MakeOSRootPath(localPath)).Get(), MakeUploadRequest(*task),
-                         m_uploaderSink, &task->m_dwUploadLocalId) != S_OK) {
+  if (CallStart([&] {
+        return uploader->SendFile(CZQBSTR(MakeOSRootPath(localPath)).Get(),
+                                  MakeUploadRequest(*task), m_uploaderSink,
+                                  &task->m_dwUploadLocalId);
+      }) != S_OK) {
     LogInfo(kLogTag, L"UploadFile, pVrxUploaderService SendFile failed");
     return E_FAIL;
   }
@@ -199,6 +212,8 @@ STDMETHODIMP cUploadHandler::RemoveListener(INetStorageEvent* listener) {
 
 void cUploadHandler::OnHashCalcProgress(DWORD cookie, uint64_t total, uint64_t hashed) {
   const UploadTaskPtr task = FindTaskByHashCookie(cookie);
+  if (!task && m_earlyCallbacks.HoldBack([=, this] { OnHashCalcProgress(cookie, total, hashed); }))
+    return;
   if (!task || IsEnded(*task)) return;
   task->m_u64FileSize = total;
   task->m_u64TransferredSize = hashed;
@@ -214,6 +229,11 @@ void cUploadHandler::OnHashCalcProgress(DWORD cookie, uint64_t total, uint64_t h
 void cUploadHandler::OnHashCalcComplete(DWORD cookie, HashResult result, IZQData* hashes) {
   LogInfo(kLogTag, L"OnHashCalcComplete localID[%d], Result[%d]", cookie, result);
   const UploadTaskPtr task = FindTaskByHashCookie(cookie);
+  if (!task && m_earlyCallbacks.HoldBack([=, this, digests = Bag(hashes)] {
+        OnHashCalcComplete(cookie, result, digests);
+      })) {
+    return;
+  }
   // An empty file has failed at its first progress, and its listeners still wait for this end.
   if (!task || (IsEnded(*task) && task->m_nErrorCode != kErrorEmptyFile)) return;
   LogInfo(kLogTag, L"OnHashCalcComplete localID[%d], Result[%d], Path[%s]", cookie, result,
@@ -237,6 +257,9 @@ void cUploadHandler::OnHashCalcComplete(DWORD cookie, HashResult result, IZQData
 void cUploadHandler::OnUploaderProgress(DWORD id, uint64_t, uint64_t sent, DWORD, DWORD,
                                         DWORD speed) {
   const UploadTaskPtr task = FindTaskByUploadCookie(id);
+  if (!task &&
+      m_earlyCallbacks.HoldBack([=, this] { OnUploaderProgress(id, 0, sent, 0, 0, speed); }))
+    return;
   if (!task) return;
   task->m_u64TransferredSize = sent;
   task->m_u64Speed = speed;
@@ -247,6 +270,10 @@ void cUploadHandler::OnUploaderProgress(DWORD id, uint64_t, uint64_t sent, DWORD
 void cUploadHandler::OnOneTryFailed(DWORD id, TransferResult result, IZQData* info) {
   LogInfo(kLogTag, L"OnOneTryFailed LocalId[%d] Result[%d]", id, result);
   const UploadTaskPtr task = FindTaskByUploadCookie(id);
+  if (!task && m_earlyCallbacks.HoldBack(
+                   [=, this, details = Bag(info)] { OnOneTryFailed(id, result, details); })) {
+    return;
+  }
   if (!task) return;
   LogUploaderFailure(L"OnOneTryFailed", info);
   ReportUploadDetail(*task, info, m_bSupportHttps);
@@ -255,6 +282,10 @@ void cUploadHandler::OnOneTryFailed(DWORD id, TransferResult result, IZQData* in
 void cUploadHandler::OnUploadComplete(DWORD id, TransferResult result, IZQData* info) {
   LogInfo(kLogTag, L"OnUploadComplete LocalId[%d] Result[%d]", id, result);
   const UploadTaskPtr task = FindTaskByUploadCookie(id);
+  if (!task && m_earlyCallbacks.HoldBack(
+                   [=, this, details = Bag(info)] { OnUploadComplete(id, result, details); })) {
+    return;
+  }
   if (!task) return;
   const Bag details = info;
   if (result == TransferResult::Ok) {

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "frame/hostsdk/held_callbacks.h"
 #include "frame/hostsdk/sink.h"
 #include "groupfile/transfer/upload_task.h"
 #include "host/net_storage_event.h"
@@ -69,6 +70,9 @@ class cUploadHandler : public CComObjectRoot, public IDispatchImpl<IUploadHandle
   void OnOneTryFailed(DWORD id, TransferResult result, IZQData* info);
   void OnUploadComplete(DWORD id, TransferResult result, IZQData* info);
 
+  template <class Start>
+  HRESULT CallStart(Start start);
+
   UploadTaskPtr FindTask(const CZQStringW& localPath) const;
   UploadTaskPtr FindTaskBy(DWORD GroupFileTaskExt::*field, DWORD value) const;
   UploadTaskPtr FindTaskByHashCookie(DWORD cookie) const;
@@ -78,6 +82,7 @@ class cUploadHandler : public CComObjectRoot, public IDispatchImpl<IUploadHandle
 
   std::map<CZQStringW, std::weak_ptr<GroupFileTaskExt>> m_tasks;
   std::vector<CComPtr<INetStorageEvent>> m_listeners;
+  HeldCallbacks m_earlyCallbacks;
   const bool m_bSupportHttps;
   SinkPtr<CZQHashCalcSink> m_hashSink;
   SinkPtr<CZQVrxUploaderSink> m_uploaderSink;

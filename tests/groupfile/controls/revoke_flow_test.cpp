@@ -49,8 +49,6 @@ class RevokeFlowTest : public HostSdkTest {
   }
   void TearDown() override {
     m_control.Reset();
-    // The server answers every delete in the end, also one whose control has gone.
-    The<Core>().Notify(&IGroupShareExt::OnGroupShareEvent, kGroupUin, DeleteAnswer(-1));
     m_groupShare.reset();
     m_deletes.clear();
     HostSdkTest::TearDown();
@@ -186,6 +184,8 @@ TEST_F(RevokeFlowTest, AnUnconfirmedMessageIsDeletedOnceItsCustomDataComes) {
   EXPECT_EQ(Head().GetBag("pCustomData").GetInt("seq"), 5);
   EXPECT_EQ(Head().GetDWord("dwRandom"), random);
   EXPECT_THAT(Outcomes(), ElementsAre(std::nullopt));
+  Answer(0);
+  EXPECT_THAT(Outcomes(), ElementsAre(Result::Done));
 }
 
 TEST_F(RevokeFlowTest, TheWaitAlsoEndsWhenAnotherListenerWroteTheCustomDataFirst) {
@@ -195,6 +195,7 @@ TEST_F(RevokeFlowTest, TheWaitAlsoEndsWhenAnotherListenerWroteTheCustomDataFirst
   Confirm();
   EXPECT_EQ(m_deletes.size(), 1u);
   EXPECT_EQ(Head().GetBag("pCustomData").GetInt("seq"), 4);
+  Answer(0);
 }
 
 TEST_F(RevokeFlowTest, AWaitThatRunsOutDeletesNothingEvenLater) {
@@ -221,6 +222,7 @@ TEST_F(RevokeFlowTest, AMessageThatCannotBeReadIsNotWaitedFor) {
   Flow().RevokeFile();
   EXPECT_EQ(m_deletes.size(), 1u);
   EXPECT_TRUE(The<Log>().Contains(L"IsMsgPackHasCustomData failed to get iMsgPack"));
+  Answer(-1);
 }
 
 TEST_F(RevokeFlowTest, AControlThatGoesLeavesTheOutcomeToTheServersAnswer) {

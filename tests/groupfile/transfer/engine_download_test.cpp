@@ -28,6 +28,17 @@ TEST_F(EngineDownloadTest, AFileArrivesWholeAndLeavesNothingElse) {
   EXPECT_EQ(The<Reports>().Count(0x800907E), 1u);
 }
 
+// Also when the host writes the transfer's id only after it has called back.
+TEST_F(EngineDownloadTest, ADownloadThatEndsInsideItsStartArrives) {
+  The<Downloader>().withinCall = true;
+  for (const bool idAfterCall : {false, true}) {
+    The<Downloader>().idAfterCall = idAfterCall;
+    const SharedFile file = Share(idAfterCall ? L"late.bin" : L"early.bin");
+    ExpectEnd(Download(file), 108);
+    EXPECT_TRUE(Arrived(file)) << idAfterCall;
+  }
+}
+
 TEST_F(EngineDownloadTest, TheBusIsTheLeadingOne) {
   const struct {
     LPCWSTR path;

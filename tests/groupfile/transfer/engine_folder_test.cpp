@@ -127,6 +127,60 @@ TEST_F(EngineFolderTest, AListWhosePagesDoNotAdvanceEndsTheFolder) {
   EXPECT_EQ(The<Requests>().Sent("file_list_info_req").size(), 3u);
 }
 
+// Each page points further on, yet it never ends.
+TEST_F(EngineFolderTest, AServerThatPagesWithoutEndIsAskedOnlySoFar) {
+  const auto files = Fill({L"a", L"b", L"c"});
+  const auto item = [](const CZQStringW& id) {
+    return Bag::Create().Set("file_info", Bag::Create()
+                                              .Set("str_file_id", id)
+                                              .Set("str_file_name", id.Mid(1))
+                                              .Set("uint64_file_size", kSize)
+                                              .Set("uint32_bus_id", 102));
+  };
+  // Files of the server's own, or that many new ones on every page.
+  const auto newFiles = [item](size_t perPage) {
+    return [item, perPage, made = std::make_shared<int>()](const Bag& page) {
+      const Array items = Array::Create();
+      for (size_t i = 0; i < perPage; ++i) items.Append(item(CZQStringW::Format(L"/n%d", ++*made)));
+      page.Set("rpt_item_list", items);
+    };
+  };
+  const auto sameFiles = [item, &files](const Bag& page) {
+    const Array items = Array::Create();
+    for (const SharedFile& file : files) items.Append(item(file.FileId()));
+    page.Set("rpt_item_list", items);
+  };
+  struct Case {
+    std::function<void(const Bag&)> fill;
+    DWORD count;
+    size_t pages;
+  };
+  const Case cases[] = {
+      {[](const Bag&) {}, 3, 2},
+      {sameFiles, 3, 2},
+      {newFiles(5), 3, 1},
+      {newFiles(1), 1'000'000, 1'000},
+  };
+  const auto now = std::make_shared<Case>();
+  ChangeEveryPage([now, next = std::make_shared<DWORD>()](const Bag& page) {
+    now->fill(page);
+    page.Set("uint32_all_file_count", now->count)
+        .Set("uint32_next_index", *next += 100)
+        .Set("bool_is_end", false);
+  });
+  for (const Case& each : cases) {
+    *now = each;
+    The<Requests>().all.clear();
+    const tagFileTask& folder = DownloadFolder();
+    // The longest takes minutes, as a page does not come at once.
+    The<Loop>().RunUntil([&] { return folder.m_nTaskState != State::FolderListRequested; },
+                         30 * 60'000);
+    ExpectEnd(folder, 103);
+    EXPECT_EQ(The<Requests>().Sent("file_list_info_req").size(), each.pages) << each.count;
+  }
+  EXPECT_THAT(Received(), IsEmpty());
+}
+
 // Whenever it strikes: during the list, inside a file, or between two.
 TEST_F(EngineFolderTest, GoingOfflineAndBackNeverStartsASecondWriter) {
   The<Downloader>().rate = 10 * kSlow;

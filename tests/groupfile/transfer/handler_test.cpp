@@ -7,6 +7,7 @@
 #include "devhost/services/chats.h"
 #include "devhost/services/dialogs.h"
 #include "devhost/services/reports.h"
+#include "devhost/services/requests.h"
 #include "devhost/services/transfer/transfers.h"
 #include "host/group_share.h"
 #include "host/task_event.h"
@@ -161,6 +162,28 @@ TEST_F(HandlerTest, SavingAFolderThatDownloadsAlreadyOverAFileKeepsThatFile) {
   saveFolderOverMine();
   EXPECT_THAT(BoxTexts(), ElementsAre(L"mine already exists. Do you want to replace it?"));
   EXPECT_EQ(ReadBytes(mine), "mine");
+}
+
+TEST_F(HandlerTest, AFileThatAFolderMayReplaceStaysUntilTheFolderIsMade) {
+  The<GroupSpace>().Share(WriteBytes(Path(L"a"), "new"), {.folder = L"/docs"});
+  const auto mine = WriteBytes(Path(L"in/mine"), "mine");
+  The<Dialogs>().AnswerBoxes(IDOK);
+  const auto saveFolderOverMine = [&] {
+    The<Dialogs>().ChooseFiles({mine});
+    Util::GroupShare::NewDownloadFile(kGroupUin, L"/docs", L"docs", 0, FALSE, TRUE, nullptr);
+    Settle();
+  };
+
+  The<Requests>().Refuse("file_list_info_req", -15);
+  saveFolderOverMine();
+  EXPECT_EQ(ReadBytes(mine), "mine");
+  The<Faults>().Fail("fs.delete", 1);
+  saveFolderOverMine();
+  EXPECT_EQ(ReadBytes(mine), "mine");
+  EXPECT_EQ(The<TaskEvents>().OfType(GroupShareEventType::TaskAbort).size(), 2u);
+
+  saveFolderOverMine();
+  EXPECT_EQ(ReadBytes(mine / L"a"), "new");
 }
 
 TEST_F(HandlerTest, AChatThatClosesUnderTheQuestionCostsNoFile) {

@@ -70,17 +70,23 @@ TEST_F(UploadHandlerTest, TheHashServicesResultGoesBeforeAnEmptyFile) {
   }
 }
 
-TEST_F(UploadHandlerTest, HashingThatEndsInsideItsStartIsHeardAndGoesOn) {
-  The<Hasher>().withinCall = true;
-  const auto handler = CreateUploadHandler();
-  const auto recorder = Make<Recorder>();
-  handler->AddListener(recorder);
-  UploadTaskPtr task;
-  handler->ScanFile(WriteBytes(Path(L"a"), "abc").c_str(), task);
-  EXPECT_EQ(task->m_nTaskState, State::Hashed);
-  EXPECT_THAT(recorder->names, ElementsAre("hash", "hashed"));
+// Also when the host writes the job's id only after it has called back.
+TEST_F(UploadHandlerTest, WorkThatEndsInsideItsStartIsHeardAndGoesOn) {
+  for (const bool idAfterCall : {false, true}) {
+    for (Jobs* jobs : std::initializer_list<Jobs*>{&The<Hasher>(), &The<Uploader>()}) {
+      jobs->withinCall = true;
+      jobs->idAfterCall = idAfterCall;
+    }
+    const auto handler = CreateUploadHandler();
+    const auto recorder = Make<Recorder>();
+    handler->AddListener(recorder);
+    UploadTaskPtr task;
+    handler->ScanFile(WriteBytes(Path(L"a"), "abc").c_str(), task);
+    EXPECT_EQ(task->m_nTaskState, State::Hashed) << idAfterCall;
+    EXPECT_THAT(recorder->names, ElementsAre("hash", "hashed"));
 
-  ExpectEnd(Upload(), 13);
+    ExpectEnd(Upload(), 13);
+  }
 }
 
 TEST_F(UploadHandlerTest, CallsThatComeAfterATasksEndChangeNothing) {

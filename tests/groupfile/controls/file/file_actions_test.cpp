@@ -3,6 +3,8 @@
 #include "devhost/services/chat_commands.h"
 #include "devhost/services/cloud_transfer.h"
 #include "devhost/services/groups.h"
+#include "devhost/services/requests.h"
+#include "devhost/services/revokes.h"
 #include "tests/groupfile/controls/file/file_control_test.h"
 
 namespace {
@@ -275,6 +277,41 @@ TEST_F(FileActionsTest, RevokingAnOwnUploadDeletesTheFileAndItsMessage) {
   The<Loop>().Advance(1000);
   EXPECT_THAT(The<GroupSpace>().Files(), IsEmpty());
   EXPECT_FALSE(card.IsShown());
+}
+
+// The engine that sent the delete goes before the server answers: the revoke still ends, once.
+TEST_F(FileActionsTest, ARevokeWhoseDeleteIsOutEndsWhenItsChatClosesOrTheClientQuits) {
+  const auto outcomes = [] {
+    std::vector<std::optional<RevokeMessage::Result>> results;
+    for (const Revoke& revoke : The<Revokes>().all) results.push_back(revoke.result);
+    return results;
+  };
+  const auto revokeWhileDeleteIsOut = [&](bool closeUnderTheBox) {
+    const MessageCard card(&StartUpload());
+    ASSERT_TRUE(WaitUntilItSays(card, kUploadedText));
+    The<Requests>().Delay("delete_file_req", 10'000);
+    The<Dialogs>().onBox = [closeUnderTheBox](const Box&) {
+      if (closeUnderTheBox) The<Chats>().Close();
+      return IDYES;
+    };
+    ASSERT_TRUE(card.ChooseFromMenu(L"GroupFileShare_Revoke"));
+    // It may wait for the server to confirm the message.
+    ASSERT_TRUE(The<Loop>().RunUntil(
+        [] { return The<Requests>().Sent("delete_file_req").size() == 1; }, 4000));
+    ASSERT_THAT(outcomes(), ElementsAre(std::nullopt));
+  };
+
+  revokeWhileDeleteIsOut(false);
+  The<Chats>().Close();
+  The<Loop>().Advance(20'000);
+  EXPECT_THAT(outcomes(), ElementsAre(RevokeMessage::Result::Refused));
+
+  The<Revokes>().all.clear();
+  The<Requests>().all.clear();
+  The<Chats>().Open();
+  revokeWhileDeleteIsOut(true);
+  Quit();
+  EXPECT_THAT(outcomes(), ElementsAre(RevokeMessage::Result::Refused));
 }
 
 TEST_F(FileActionsTest, TheChatMayCloseUnderAMenuOrABox) {
