@@ -13,9 +13,10 @@ static_assert(std::size(kForwardedInterfaces) == FORWARDED_IYKEventSupporter + 1
 constexpr uint32_t kPositionBits = 10;
 constexpr uint32_t kPositionMask = (1u << kPositionBits) - 1;
 
-// The stub copies this many words of the caller's arguments, `this` included on x86, which is
-// more than any position of the framework takes.
+// The stub copies this many words of the caller's arguments, `this` included, which is more than
+// any position of the framework takes. The 64-bit stub's frame is laid out for 32.
 #define FORWARDED_WORDS 32
+static_assert(FORWARDED_WORDS == 32);
 
 // The lists of unnamed runs must be the interfaces' own reserved slots, no more and no fewer: an
 // extra one does not compile as an override, and a missing one would leave a position unforwarded.
@@ -93,9 +94,6 @@ extern "C" void ForwardingOverran(uint32_t code, uint32_t bytes) noexcept {
   Abort(text);
 }
 
-#define FORWARDED_STRING(x) FORWARDED_STRING_(x)
-#define FORWARDED_STRING_(x) #x
-
 // The common stub. On entry eax holds the interface's number times 1024 plus the position, and the
 // arguments are as the caller passed them to the thunk.
 #if defined(__x86_64__)
@@ -133,7 +131,7 @@ forward_to_inner_element:
   mov %rax, %rbx
   lea 416(%rsp), %rsi
   lea 32(%rsp), %rdi
-  mov $()" FORWARDED_STRING(FORWARDED_WORDS) R"( - 4), %ecx
+  mov $()" FORWARDED_TEXT(FORWARDED_WORDS) R"( - 4), %ecx
   rep movsq
   mov %rbx, %rcx
   mov 392(%rsp), %rdx
@@ -188,10 +186,10 @@ forward_to_inner_element:
   test %eax, %eax
   jz 2f
   mov %eax, %ebx
-  sub $()" FORWARDED_STRING(FORWARDED_WORDS) R"( * 4), %esp
+  sub $()" FORWARDED_TEXT(FORWARDED_WORDS) R"( * 4), %esp
   lea 8(%ebp), %esi
   mov %esp, %edi
-  mov $)" FORWARDED_STRING(FORWARDED_WORDS) R"(, %ecx
+  mov $)" FORWARDED_TEXT(FORWARDED_WORDS) R"(, %ecx
   rep movsl
   mov %ebx, (%esp)
   mov -28(%ebp), %ecx
@@ -200,7 +198,7 @@ forward_to_inner_element:
   call *(%eax, %ecx, 4)
   mov %eax, -16(%ebp)
   mov %edx, -20(%ebp)
-  lea -(60 + )" FORWARDED_STRING(FORWARDED_WORDS) R"( * 4)(%ebp), %eax
+  lea -(60 + )" FORWARDED_TEXT(FORWARDED_WORDS) R"( * 4)(%ebp), %eax
   mov %esp, %ecx
   sub %eax, %ecx
   mov %ecx, -24(%ebp)
@@ -214,7 +212,7 @@ forward_to_inner_element:
   movl $1, -32(%ebp)
 1:
   lea -60(%ebp), %esp
-  cmpl $()" FORWARDED_STRING(FORWARDED_WORDS) R"( * 4), -24(%ebp)
+  cmpl $()" FORWARDED_TEXT(FORWARDED_WORDS) R"( * 4), -24(%ebp)
   ja 3f
   push %ebx
   pushl 8(%ebp)
