@@ -9,6 +9,7 @@
 #include "frame/hostsdk/ui/custom_window.h"
 #include "host/plugin_classes.h"
 #include "tests/support/hostsdk_test.h"
+#include "tests/support/slots.h"
 
 struct IProbedControl : IYKControl {};
 DECLARE_IID(IProbedControl, "00000003-0000-4000-8000-000000000003");
@@ -110,11 +111,6 @@ auto MakeProbes(std::index_sequence<n...>) {
   return std::array<void*, sizeof...(n)>{reinterpret_cast<void*>(&Probe<int{n}>)...};
 }
 const auto kProbes = MakeProbes(std::make_index_sequence<kPositions>());
-
-template <class Interface, int n>
-concept DeclaresUnnamedSlot = requires(Interface* object, ReservedSlot<n>* slot) {
-  object->Reserved(slot);
-};
 
 template <class Interface, size_t... n>
 std::vector<int> UnnamedPositions(std::index_sequence<n...>) {

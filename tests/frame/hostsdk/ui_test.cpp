@@ -4,6 +4,7 @@
 #include "frame/hostsdk/ui/custom_window.h"
 #include "frame/hostsdk/ui/listeners.h"
 #include "tests/support/hostsdk_test.h"
+#include "tests/support/slots.h"
 
 struct ISampleControl : IYKControl {};
 DECLARE_IID(ISampleControl, "00000001-0000-4000-8000-000000000001");
@@ -14,11 +15,6 @@ DECLARE_IID(ISampleWindow, "00000002-0000-4000-8000-000000000002");
 namespace {
 
 using UnnamedCalls = std::vector<Element::UnnamedCall>;
-
-template <class Interface, int n>
-concept DeclaresUnnamedSlot = requires(Interface* object, ReservedSlot<n>* slot) {
-  object->Reserved(slot);
-};
 
 // Calls `object` at position n, with an argument that tells the call apart, and notes the call.
 template <class Interface, int n>
