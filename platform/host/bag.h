@@ -65,7 +65,8 @@ class Bag : public DataHandle<IZQData> {
     return copy;
   }
 
-  bool Has(LPCSTR key) const { return Util::Data::HasField(m_object, key); }
+  // The host's helper reads the bag without a test.
+  bool Has(LPCSTR key) const { return m_object && Util::Data::HasField(m_object, key); }
 
   // The member's type follows the value's. A BOOL is an int to C++: pass a bool for a boolean.
   template <class T>

@@ -16,6 +16,7 @@ STDMETHODIMP CDownloadMgr::Init() {
 STDMETHODIMP CDownloadMgr::UnInit() {
   m_spDownloaderSink.Clear();
   m_mapDownloaderTasks.clear();
+  m_mapClientIds.clear();
   return S_OK;
 }
 
@@ -43,9 +44,12 @@ STDMETHODIMP CDownloadMgr::Download(BOOL useHttp, LPCWSTR url, LPCWSTR savePath,
 STDMETHODIMP CDownloadMgr::Cancel(DWORD id) {
   const auto known = m_mapClientIds.extract(id);
   if (!known) return S_OK;
-  if (const auto task = m_mapDownloaderTasks.extract(known.mapped())) {
-    task.mapped().m_spDownloader->Cancel(task.key().second);
-  }
+  // A downloader made again may give a new task the key of one that is gone.
+  const auto task = m_mapDownloaderTasks.find(known.mapped());
+  if (task == m_mapDownloaderTasks.end() || task->second.m_dwClientId != id) return S_OK;
+  const CComPtr<IDownloader> downloader = task->second.m_spDownloader;
+  m_mapDownloaderTasks.erase(task);
+  downloader->Cancel(known.mapped().second);
   return S_OK;
 }
 

@@ -102,6 +102,24 @@ TEST_F(DownloadMgrTest, ADownloadAfterTheDownloadersWereMadeAgainReachesOnlyItsO
   EXPECT_EQ(m_client->Release(), 1u);
 }
 
+TEST_F(DownloadMgrTest, AnIdFromBeforeUnInitCancelsNoLaterDownload) {
+  Download(TRUE, The<HttpServer>().Serve("/old", {.body = "old", .holdAt = 0}), L"old");
+  const DWORD oldId = m_id;
+  Query<IZQComponent>(m_manager)->UnInit();
+  Query<IZQComponent>(m_manager)->Init();
+  // The downloaders are made again, so a new one may get the old one's address and task ids.
+  The<Plugin>().Component(CLSID_CDownloadManager)->UnInit();
+
+  const auto later = Make<Client>();
+  const CZQStringW url = The<HttpServer>().Serve("/new", {.body = "bytes", .holdAt = 0});
+  m_manager->Download(TRUE, url, Path("new").c_str(), nullptr, 0, 0, later, &m_id);
+  EXPECT_HR(m_manager->Cancel(oldId), S_OK);
+  The<HttpServer>().ReleaseHeld();
+  EXPECT_TRUE(The<Loop>().RunUntil([&] { return !later->errors.empty(); }));
+  EXPECT_THAT(later->errors, ElementsAre(Pair(m_id, 0)));
+  EXPECT_EQ(ReadBytes(Path("new")), "bytes");
+}
+
 TEST_F(DownloadMgrTest, AFetchThatFailsLeavesNothingOnceTheClientHasQuit) {
   const HttpResponse cut = {.body = std::string(20'000, 'x'), .cutAt = 10'000};
   EXPECT_THROW(Fetch(The<HttpServer>().Serve("/cut", cut), Path("file")), Failure);

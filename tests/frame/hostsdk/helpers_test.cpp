@@ -1,4 +1,5 @@
 // Names, paths, JSON, reports and the other small helpers.
+#include "devhost/libs/bags.h"
 #include "devhost/libs/log.h"
 #include "devhost/services/account.h"
 #include "devhost/services/chats.h"
@@ -148,6 +149,16 @@ TEST_F(HelpersTest, WithoutAHostEverythingFailsQuietly) {
 
   EXPECT_THAT(The<Reports>().all, IsEmpty());
   EXPECT_EQ(The<Log>().Text(), L"3 WBDataReport: WBDataReport Service NOT Start!\n");
+}
+
+TEST_F(HelpersTest, ANullBagReadsAsEmptyWithoutAskingTheHost) {
+  const Bag none;
+  EXPECT_FALSE(none.Has("dwTaskId"));
+  EXPECT_EQ(none.GetDWord("dwTaskId", 7), 7u);
+  EXPECT_EQ(none.GetString("strName", L"none"), L"none");
+  EXPECT_FALSE(none.GetBag("pInfoData"));
+  EXPECT_EQ(none.GetArray("arr").Count(), 0u);
+  EXPECT_EQ(devhost::TakeNullBagCalls(), 0u);
 }
 
 TEST_F(HelpersTest, AnErrorCodeReachesTheUserAsItsText) {
