@@ -9,9 +9,19 @@ namespace devhost {
 class LoginFlow : public Service<> {
  public:
   static void FinishLogin() { The<Core>().Notify(&IZQPostLoginFlowExt::OnFinalLoginOK); }
-  static void BeginExit() { The<Core>().Notify(&IWBExitFlowExt::OnExitBeforeHideUI); }
+  // A test that calls it twice stands for a host that tells of its exit twice.
+  static void BeginExit() {
+    The<LoginFlow>().m_exitTold = true;
+    The<Core>().Notify(&IWBExitFlowExt::OnExitBeforeHideUI);
+  }
 
-  void Stop() override { BeginExit(); }
+  // A host tells of its exit once, so a plug-in that goes on after it is seen to.
+  void Stop() override {
+    if (!m_exitTold) BeginExit();
+  }
+
+ private:
+  bool m_exitTold = false;
 };
 
 }  // namespace devhost

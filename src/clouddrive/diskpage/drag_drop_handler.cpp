@@ -55,7 +55,8 @@ void CIEDragDropHandler::SetWebCtrl(IYKWebControl* web) {
 
 HRESULT CIEDragDropHandler::OnJSInvoke(LPCWSTR name, DISPPARAMS* arguments, VARIANT* result) {
   const PageFunction* function = FindPageFunction(kPageFunctions, name);
-  if (!function) return E_FAIL;
+  // The host is about to let the plug-in go, and nothing may start that would keep it.
+  if (!function || m_exited) return E_FAIL;
   if (!ShowsTrustedPage(m_web, kDiskPageOrigins)) {
     LogError(L"Stashbay", L"CIEDragDropHandler::OnJSInvoke Untrusted Page");
     return E_FAIL;

@@ -30,10 +30,10 @@ struct CZQHttpP2PDownloaderSink : Sink<IZQHttpP2PDownloaderSink> {
   SINK_EVENT(OnComplete, 5);
 };
 
-// The files of one drag out of the page, and how many more the page listed than were read.
+// The files of one drag out of the page, and whether the page listed more than it can start.
 struct DragList {
   std::vector<DragDownloadTask> tasks;
-  LONG unread = 0;
+  bool moreThanFit = false;
 };
 
 // Counted, so that it outlives its window while a dialog, a drag or a download of its own is open:
@@ -96,6 +96,7 @@ class CIEDragDropHandler : public CComObjectRoot, public IUnknown {
   CComPtr<IUnknown> m_holdWhileDownloading;  // This object, while it has running tasks.
   CZQStringW m_strDragKey;
   DragList m_drag;
+  bool m_exited = false;  // The host has begun to exit.
 
   CSHChangeNotifier m_notifier{this, &CIEDragDropHandler::OnAddTargetPath};
   CYKMessageListenerHelper m_messages;

@@ -2,7 +2,6 @@
 #include "clouddrive/diskpage/drag_drop_handler.h"
 #include "clouddrive/shared/save_target.h"
 #include "frame/hostsdk/paths.h"
-#include "frame/hostsdk/percent_encoding.h"
 #include "frame/hostsdk/target_claim.h"
 #include "host/dialogs.h"
 
@@ -27,6 +26,21 @@ void ShowOccupied(const DragDownloadTask& task) {
 
 void ShowDownloadError(const DragDownloadTask& task) {
   ShowBox(LoadTextAbout(L"TEXT_DownloadError", task.fileName), L"Tip_DownloadError");
+}
+
+// The service writes the path that it is given, so it gets a working file beside the target,
+// never the user's file. Says why when either is taken, or too long for every program to open.
+bool ClaimTarget(DragDownloadTask& task) {
+  task.target = TargetClaim::Take(task.savePath);
+  if (task.target) task.workingFile = TargetClaim::TakeFree(task.savePath + kWorkingFileSuffix);
+  if (task.workingFile) return true;
+  if (!task.target && TargetClaim::IsClaimed(task.savePath)) {
+    ShowOccupied(task);
+  } else {
+    ShowDownloadError(task);
+  }
+  task.target.Release();
+  return false;
 }
 
 // A rename within the folder, so the target is never half-written. It replaces only the file that
@@ -67,9 +81,9 @@ HRESULT CIEDragDropHandler::AbortDownload(const PageCall& call) {
   return call.Answer(true);
 }
 
-// Says why when it refuses.
+// Says why when it refuses. After the host's exit it starts nothing: the host lets the plug-in go.
 bool CIEDragDropHandler::CheckBeforeDownload(DragDownloadTask& task) {
-  if (!m_downloader || !FitsBesideRunningTasks(task)) return false;
+  if (m_exited || !m_downloader || !FitsBesideRunningTasks(task)) return false;
   const TargetVerdict verdict =
       CheckSaveTarget({task.savePath, task.size, [&] { return ConfirmOverwrite(task); }});
   if (verdict == TargetVerdict::Occupied) {
@@ -78,7 +92,8 @@ bool CIEDragDropHandler::CheckBeforeDownload(DragDownloadTask& task) {
     ShowBox(LoadText(L"TEXT_NoFreeSpace"), L"Tip_NoFreeSpace");
   }
   task.ownsSavePath = verdict == TargetVerdict::Free;
-  return verdict == TargetVerdict::Free || verdict == TargetVerdict::Replaceable;
+  const bool allowed = verdict == TargetVerdict::Free || verdict == TargetVerdict::Replaceable;
+  return allowed && ClaimTarget(task);
 }
 
 void CIEDragDropHandler::ShowDownloadLimit() {
@@ -102,14 +117,9 @@ bool CIEDragDropHandler::ConfirmOverwrite(const DragDownloadTask& task) const {
   return ShowBox(question, L"Tip_CoverOrNot", MB_YESNO) == IDYES && FitsBesideRunningTasks(task);
 }
 
-// The service writes the path that it is given, so it never gets the user's file.
+// After CheckBeforeDownload, which claims what the task writes.
 HRESULT CIEDragDropHandler::AddTask(DragDownloadTask task) {
-  task.target = TargetClaim::Take(task.savePath);
-  if (!task.target) return E_FAIL;
-  task.workingFile = TargetClaim::TakeFree(task.savePath + kWorkingFileSuffix);
-  if (!task.workingFile) return E_FAIL;  // Too long for a path that every program can open.
-  // The name is the file's, whatever it holds, so none of it may read as the address's syntax.
-  const auto source = CZQStringW::Format(L"%s/%s", task.source, PercentEncode(task.fileName));
+  const CZQStringW source = task.Address();
   if (FAILED(m_downloader->CreateTask(source, 0, task.workingFile.Path(), &task.handle))) {
     return E_FAIL;
   }
@@ -179,6 +189,7 @@ HRESULT CIEDragDropHandler::OnComplete(DWORD handle, DWORD, LPCWSTR, DWORD resul
 // The service ends with the host, and what it wrote so far is of use to nobody: no later start
 // resumes it.
 void CIEDragDropHandler::OnHostExit() {
+  m_exited = true;
   for (const DragDownloadTask& task : std::exchange(m_runningTasks, {})) {
     m_downloader->CancelTask(task.handle);
     FS::DeleteFileW(task.workingFile.Path());

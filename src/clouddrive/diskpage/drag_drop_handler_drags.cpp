@@ -30,21 +30,26 @@ Variant ElementOf(const VARIANT& array, LONG index) {
   return PropertyOf(array, std::to_wstring(index));
 }
 
-// From a script array of [name, size, address]. Anything else in it is skipped. No more elements
-// are read than one drop can start, whatever length the page claims: the rest are only counted.
+// Far more elements than a page lists for one drag. A page that claims more is not believed.
+constexpr LONG kMostElementsRead = 10000;
+
+// From a script array of [name, size, address]. Anything else in it is skipped, and does not count
+// against what one drop can start. No more files are taken than that, and no more elements read
+// than the bound above, whatever length the page claims.
 DragList TasksOf(const VARIANT& list) {
   const LONG count = LengthOf(list);
-  const LONG read = std::min(count, static_cast<LONG>(kMaxRunningDownloads));
+  const LONG read = std::min(count, kMostElementsRead);
   DragList drag;
-  for (LONG i = 0; i < read; ++i) {
+  for (LONG i = 0; i < read && !drag.moreThanFit; ++i) {
     const Variant file = ElementOf(list, i);
     if (LengthOf(file) != 3) continue;
     const auto field = [&file](LONG index) { return TextOf(ElementOf(file, index)); };
-    if (const auto task = DragDownloadTask::FromPage(field(2), field(1), field(0))) {
-      drag.tasks.push_back(*task);
-    }
+    const auto task = DragDownloadTask::FromPage(field(2), field(1), field(0));
+    if (!task) continue;
+    drag.moreThanFit = drag.tasks.size() == kMaxRunningDownloads;
+    if (!drag.moreThanFit) drag.tasks.push_back(*task);
   }
-  drag.unread = count - read;
+  drag.moreThanFit = drag.moreThanFit || count > read;
   return drag;
 }
 
@@ -85,7 +90,7 @@ HRESULT CIEDragDropHandler::OnAddTargetPath(const CZQStringW& key, const CZQStri
     AddDroppedTask(task);
   }
   // What the drop could not start meets the limit that it was cut to.
-  if (drag.unread > 0) ShowDownloadLimit();
+  if (drag.moreThanFit) ShowDownloadLimit();
   return S_OK;
 }
 

@@ -1,6 +1,10 @@
 #include "clouddrive/shared/page_call.h"
 
-CZQStringW TextOf(const VARIANT& value) { return value.vt == VT_BSTR ? value.bstrVal : nullptr; }
+CZQStringW TextOf(const VARIANT& value) {
+  if (value.vt != VT_BSTR || !value.bstrVal) return {};
+  const std::wstring_view text(value.bstrVal, SysStringLen(value.bstrVal));
+  return text.find(L'\0') == text.npos ? CZQStringW(text) : CZQStringW();
+}
 
 uint64_t SizeFromText(std::wstring_view text) {
   int64_t size = 0;

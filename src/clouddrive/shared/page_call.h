@@ -20,7 +20,8 @@ class Variant : public VARIANT {
   ~Variant() { VariantClear(this); }
 };
 
-// Empty for a value that is no string.
+// Empty for a value that is no string, and for one with a NUL in it: read up to the NUL, it would
+// say something else than the page did.
 CZQStringW TextOf(const VARIANT& value);
 // The page's sizes are texts. One that is no size reads as 0.
 uint64_t SizeFromText(std::wstring_view text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include "frame/hostsdk/handles.h"
 
@@ -26,12 +27,26 @@ constexpr std::pair<char32_t, char32_t> kFormatCharacters[] = {
     {0xE0020, 0xE007F},
 };
 
-bool IsFormatCharacter(char32_t c) {
+// The rest of what nothing shows (Unicode's default-ignorable code points: a joiner, fillers that
+// pass for letters, variation selectors; not Mongolian's, which its script needs), the controls
+// beyond ASCII, and the line and paragraph separators, which break a name over lines. Any of them
+// can make a name pass for another.
+constexpr std::pair<char32_t, char32_t> kHiddenCharacters[] = {
+    {0x007F, 0x009F}, {0x034F, 0x034F}, {0x115F, 0x1160}, {0x17B4, 0x17B5}, {0x2028, 0x2029},
+    {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0xE0000, 0xE0FFF},
+};
+
+bool IsIn(std::span<const std::pair<char32_t, char32_t>> ranges, char32_t c) {
   return std::ranges::any_of(
-      kFormatCharacters, [c](const auto& range) { return range.first <= c && c <= range.second; });
+      ranges, [c](const auto& range) { return range.first <= c && c <= range.second; });
 }
 
-// Each forbidden or format character, a surrogate pair counting as one, becomes one '_'.
+// Whether `c` hides or changes what a name says.
+bool IsHiddenCharacter(char32_t c) {
+  return IsIn(kFormatCharacters, c) || IsIn(kHiddenCharacters, c);
+}
+
+// Each forbidden or hidden character, a surrogate pair counting as one, becomes one '_'.
 std::wstring ReplaceUnsafeCharacters(std::wstring_view name) {
   std::wstring safe;
   for (size_t i = 0; i < name.size(); ++i) {
@@ -39,7 +54,7 @@ std::wstring ReplaceUnsafeCharacters(std::wstring_view name) {
         IS_HIGH_SURROGATE(name[i]) && i + 1 < name.size() && IS_LOW_SURROGATE(name[i + 1]);
     const char32_t c =
         pair ? 0x10000 + ((name[i] - 0xD800) << 10) + (name[i + 1] - 0xDC00) : name[i];
-    if (IsForbidden(name[i]) || IsFormatCharacter(c)) {
+    if (IsForbidden(name[i]) || IsHiddenCharacter(c)) {
       safe += L'_';
     } else {
       safe += name.substr(i, pair ? 2 : 1);

@@ -19,7 +19,7 @@ bool FitsPathLimit(LPCWSTR path);
 bool IsSamePath(LPCWSTR a, LPCWSTR b);
 
 // Makes a name from outside (a sender's, a page's, a link's) one safe path component: keeps the
-// last component, replaces forbidden and invisible format characters with '_', drops trailing
-// dots and spaces, and gives "tempFile" for what is still unusable. An ordinary name, in any
-// script, is unchanged.
+// last component, replaces forbidden, invisible and line-breaking characters with '_', drops
+// trailing dots and spaces, and gives "tempFile" for what is still unusable. An ordinary name, in
+// any script, is unchanged.
 CZQStringW MakeSafeFileName(std::wstring_view name);

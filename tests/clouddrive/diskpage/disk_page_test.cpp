@@ -11,6 +11,7 @@
 #include "devhost/services/http/http_server.h"
 #include "devhost/services/http/p2p_downloader.h"
 #include "devhost/services/installer.h"
+#include "devhost/services/login_flow.h"
 #include "downloads/downloader.h"
 #include "frame/hostsdk/handles.h"
 #include "frame/hostsdk/ole/data_source.h"
@@ -110,27 +111,86 @@ TEST_F(DiskPageTest, AListLongerThanOneDropCanDownloadStartsWhatFitsAndSaysWhy) 
   EXPECT_THAT(The<Dialogs>().boxes, SizeIs(2));
 }
 
+// The page's list may hold what is no file: it is skipped, and leaves room for the files.
+TEST_F(DiskPageTest, OnlyFilesCountAgainstWhatOneDropCanStart) {
+  const struct {
+    int othersBefore;
+    int files;
+    int othersAfter;
+    size_t started;
+    size_t boxes;
+  } kLists[] = {{5, 6, 0, 6, 0}, {0, 10, 1, 10, 0}, {3, 11, 2, 10, 1}};
+  for (size_t i = 0; i < std::size(kLists); ++i) {
+    const auto& list = kLists[i];
+    const std::filesystem::path folder = Path(std::to_wstring(i));
+    DropDragsInto(folder);
+    Json::Value files(Json::arrayValue);
+    for (int n = 0; n < list.othersBefore; ++n) files.append(ArrayOf({"short", "9"}));
+    for (int n = 0; n < list.files; ++n) files.append(ArrayOf({std::to_string(n), "9", m_site}));
+    for (int n = 0; n < list.othersAfter; ++n) files.append(ArrayOf({"", "9", m_site}));
+    EXPECT_TRUE(m_page->Invoke(L"DragMultiFileDownload", {files}).value.asBool()) << i;
+    Finish();
+    EXPECT_THAT(FilesUnder(folder), SizeIs(list.started)) << i;
+    EXPECT_THAT(The<Dialogs>().boxes, SizeIs(list.boxes)) << i;
+    The<Dialogs>().boxes.clear();
+  }
+}
+
 // Each name is asked for as the one path segment that it is, and what comes back is that file.
 TEST_F(DiskPageTest, AFileIsFetchedByItsWholeNameWhateverItHolds) {
-  const std::pair<std::string, std::string> kNames[] = {
-      {"a?b.txt", "/files/a%3Fb.txt"},   {"a#b.txt", "/files/a%23b.txt"},
-      {"a%62.txt", "/files/a%2562.txt"}, {"a b.txt", "/files/a%20b.txt"},
-      {"c/d.txt", "/files/c%2Fd.txt"},   {"日本.txt", "/files/%E6%97%A5%E6%9C%AC.txt"},
+  const struct {
+    std::string folder;  // After the page's folder address.
+    std::string name;
+    std::string path;
+  } kNames[] = {
+      {"", "a?b.txt", "/files/a%3Fb.txt"},
+      {"", "a#b.txt", "/files/a%23b.txt"},
+      {"", "a%62.txt", "/files/a%2562.txt"},
+      {"", "a b.txt", "/files/a%20b.txt"},
+      {"", "c/d.txt", "/files/c%2Fd.txt"},
+      {"", "日本.txt", "/files/%E6%97%A5%E6%9C%AC.txt"},
+      {"", "%", "/files/%25"},
+      {"", "\\", "/files/%5C"},
+      {"", "..\\..\\x.txt", "/files/..%5C..%5Cx.txt"},
+      {"", ".a", "/files/.a"},
+      {"/", "slash.txt", "/files/slash.txt"},
   };
-  for (const auto& [name, path] : kNames) The<HttpServer>().Serve(path, {.body = name});
+  for (const auto& name : kNames) The<HttpServer>().Serve(name.path, {.body = name.name});
   std::vector<std::string> asked;
   for (size_t i = 0; i < std::size(kNames); ++i) {
-    const std::string& name = kNames[i].first;
+    const auto& [folder, name, path] = kNames[i];
     const auto target = Path(std::to_wstring(i));
-    ASSERT_TRUE(Click(name, target)) << name;
+    The<Dialogs>().ChooseFiles({target});
+    ASSERT_TRUE(m_page->Invoke(L"ClickDownload", {m_site + folder, "9", name}).value.asBool())
+        << name;
     Finish();
     EXPECT_EQ(ReadBytes(target), name);
     EXPECT_EQ(m_page->CallsOf(L"_kz_on_complete").back().arguments.back(), L"0") << name;
-    asked.push_back(kNames[i].second);
+    asked.push_back(path);
   }
+
+  // Each of these would fetch another file: the folder, the one above it, the folder's own
+  // address, or the name before a NUL.
+  const std::pair<std::string, std::string> kRefused[] = {
+      {"", "."},         {"", ".."},          {"", "..."},
+      {"", {"a\0b", 3}}, {"?sig=1", "q.txt"}, {"#top", "fragment.txt"},
+  };
+  DropDragsInto(Path(L"desk"));
+  The<Dialogs>().ChooseFiles({Path(L"refused")});
+  for (const auto& [folder, name] : kRefused) {
+    for (const LPCWSTR function : {L"ClickDownload", L"DragDownload"}) {
+      const InvokeResult result = m_page->Invoke(function, {m_site + folder, "9", name});
+      EXPECT_HR(result.hr, E_FAIL) << function << " " << folder << name;
+      EXPECT_FALSE(result.value.asBool()) << function << " " << folder << name;
+    }
+  }
+  The<Loop>().RunUntilIdle();
   std::vector<std::string> received;
   for (const HttpRequest& request : The<HttpServer>().Requests()) received.push_back(request.path);
   EXPECT_EQ(received, asked);
+  EXPECT_THAT(The<Dialogs>().boxes, IsEmpty());
+  EXPECT_THAT(The<Dialogs>().fileQuestions, SizeIs(std::size(kNames)));
+  EXPECT_THAT(FilesUnder(Path()), SizeIs(std::size(kNames)));
 }
 
 TEST_F(DiskPageTest, ServesOnlyThePagesOfItsOwnOrigin) {
@@ -405,6 +465,39 @@ TEST_F(DiskPageTest, AQuitEndsTheDownloadsAndTheirWorkingFiles) {
   Finish();
   EXPECT_THAT(FilesUnder(Path()), ElementsAre(L"a"));
   EXPECT_EQ(ReadBytes(Path(L"a")), "new bytes");
+}
+
+// A host that has told of its exit may let the plug-in go at once, with the window still open. The
+// restart fails the test if anything of the plug-in is still alive or held.
+TEST_F(DiskPageTest, AfterTheHostsExitThePageStartsNothing) {
+  DropDragsInto(Path(L"desk"));
+  The<Dialogs>().onFiles = [&](const FileQuestion&) {
+    LoginFlow::BeginExit();  // While the dialog is up.
+    return std::vector<CZQStringW>{Path(L"a").c_str()};
+  };
+  EXPECT_FALSE(m_page->Invoke(L"ClickDownload", {m_site, "9", "slow"}).value.asBool());
+  EXPECT_FALSE(Click("slow", Path(L"b")));
+  EXPECT_FALSE(m_page->Invoke(L"DragDownload", {m_site, "9", "slow"}).value.asBool());
+  EXPECT_THAT(The<Dialogs>().fileQuestions, SizeIs(1));
+  EXPECT_TRUE(The<P2PDownloader>().IsIdle());
+  Restart(kAlice);
+  EXPECT_THAT(FilesUnder(Path()), IsEmpty());
+}
+
+// Its working file, beside it, would not fit in a path that every program can open.
+TEST_F(DiskPageTest, ATargetWithNoRoomForItsWorkingFileIsRefusedWithABox) {
+  const size_t folder = Path(L"a").native().size() - 1;
+  const std::wstring name(MAX_PATH - 1 - folder, L'n');
+  EXPECT_FALSE(Click("x", Path(name)));
+  DropDragsInto(Path());
+  const std::string dropped = Util::Convert::Utf8FromWS(name);
+  EXPECT_TRUE(m_page->Invoke(L"DragDownload", {m_site, "9", dropped}).value.asBool());
+
+  EXPECT_THAT(The<Dialogs>().boxes, SizeIs(2));
+  EXPECT_EQ(The<Dialogs>().boxes.at(0).text, L"x could not be downloaded.");
+  EXPECT_EQ(LastCaption(), Text(L"Tip_DownloadError"));
+  EXPECT_THAT(The<HttpServer>().Requests(), IsEmpty());
+  EXPECT_THAT(FilesUnder(Path()), IsEmpty());
 }
 
 TEST_F(DiskPageTest, OnlyANumberFromThePageKeepsTheWindowOpen) {

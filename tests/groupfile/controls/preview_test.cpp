@@ -214,6 +214,15 @@ TEST_F(PreviewTest, NoKeyThatAReplyCarriesReachesTheLog) {
       {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1,)"
        R"("next":"https%3A%2F%2Fb%2F%3Frkey%3Ds3cret%26y%3D2"}]})",
        L"https%3A%2F%2Fb%2F%3Frkey%3D%26y%3D2"},
+      {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1,)"
+       R"("next":"https%3A%2F%2Fb%2F%3Fa%3Dhttps%253A%252F%252Fc%252F%253Frkey%253Ds3cret%2526y"}]})",
+       L"%253Frkey%253D%2526y"},
+      {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1,)"
+       R"("next":"x%3FRKey%25253ds3cret%2523top"}]})",
+       L"x%3FRKey%25253d%2523top"},
+      {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1,)"
+       R"("next":"x?%72%4Bey%3Ds3cret"}]})",
+       L"x?%72%4Bey%3D\""},
       {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1}],"?rkey=s3cret":0})",
        L"\"?rkey=\":0"}};
   for (const auto& [body, logged] : cases) {

@@ -42,26 +42,56 @@ CZQStringW FileListTemplate(PreviewFileType type) {
 // The values come from the sender's message, and must not add fields of their own to the form.
 CZQStringW EscapeFormValue(const CZQStringW& value) { return PercentEncode(value, "/"); }
 
-// A key parameter's name, as written in a URL or escaped inside another URL's parameter, in lower
-// case; its value ends where the next parameter or the fragment begins.
-constexpr std::wstring_view kKeyParameters[] = {L"rkey=", L"rkey%3d"};
-constexpr std::wstring_view kValueEnds[] = {L"&", L"#", L"%26", L"%23"};
+// The byte that two hexadecimal digits in lower case write, if they are such.
+std::optional<wchar_t> ByteOf(std::wstring_view digits) {
+  unsigned byte = 0;
+  for (const wchar_t digit : digits) {
+    const size_t value = std::wstring_view(L"0123456789abcdef").find(digit);
+    if (value == std::wstring_view::npos) return std::nullopt;
+    byte = byte * 16 + static_cast<unsigned>(value);
+  }
+  return static_cast<wchar_t>(byte);
+}
+
+// Where `c`, in lower case, ends when it begins at `at`, in either case, written as it is or
+// percent-encoded to any depth ("%3d", "%253d", ...): a URL inside another's parameter, inside a
+// third's. `lowered` is in lower case.
+size_t EndOfCharacter(std::wstring_view lowered, size_t at, wchar_t c) {
+  if (at >= lowered.size()) return std::wstring_view::npos;
+  if (lowered[at] == c) return at + 1;
+  if (lowered[at] != L'%') return std::wstring_view::npos;
+  for (size_t digits = at + 1; digits + 2 <= lowered.size(); digits += 2) {
+    const std::optional<wchar_t> byte = ByteOf(lowered.substr(digits, 2));
+    if (byte && towlower(*byte) == c) return digits + 2;
+    if (byte != L'%') break;  // Else it is one more depth of encoding.
+  }
+  return std::wstring_view::npos;
+}
+
+// Where the text `word` ends when it begins at `at`, each of its characters written in any form.
+size_t EndOfWord(std::wstring_view lowered, size_t at, std::wstring_view word) {
+  for (const wchar_t c : word) {
+    if ((at = EndOfCharacter(lowered, at, c)) == std::wstring_view::npos) break;
+  }
+  return at;
+}
 
 // Where the first key parameter's value begins, at or after `from`.
 size_t FindKeyValue(std::wstring_view lowered, size_t from) {
-  size_t value = std::wstring_view::npos;
-  for (const std::wstring_view name : kKeyParameters) {
-    if (const size_t at = lowered.find(name, from); at != lowered.npos) {
-      value = std::min(value, at + name.size());
-    }
+  for (size_t at = from; at < lowered.size(); ++at) {
+    if (const size_t value = EndOfWord(lowered, at, L"rkey="); value != lowered.npos) return value;
   }
-  return value;
+  return std::wstring_view::npos;
 }
 
-size_t FindValueEnd(std::wstring_view text, size_t from) {
-  size_t end = text.size();
-  for (const std::wstring_view mark : kValueEnds) end = std::min(end, text.find(mark, from));
-  return end;
+// The next parameter or the fragment begins there.
+size_t FindValueEnd(std::wstring_view lowered, size_t from) {
+  for (size_t at = from; at < lowered.size(); ++at) {
+    for (const wchar_t mark : {L'&', L'#'}) {
+      if (EndOfCharacter(lowered, at, mark) != lowered.npos) return at;
+    }
+  }
+  return lowered.size();
 }
 
 }  // namespace
@@ -104,7 +134,7 @@ CZQStringW BlankKeyParameters(std::wstring_view text) {
   size_t kept = 0;
   for (size_t value; (value = FindKeyValue(lowered, kept)) != lowered.npos;) {
     blanked.append(text.substr(kept, value - kept));
-    kept = FindValueEnd(text, value);
+    kept = FindValueEnd(lowered, value);
   }
   return blanked.append(text.substr(kept));
 }
