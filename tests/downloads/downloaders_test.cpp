@@ -306,24 +306,29 @@ TEST_P(BackEndTest, FallsSilentWhenTheManagerShutsDown) {
 }
 
 // The SDK is the process's, so a task of the plug-in's may go on after the plug-in's shutdown; no
-// later download of the same file may write beside it until the SDK has stopped it.
-TEST_F(DownloadsTest, ACloudDownloadAfterAShutdownTakesNothingFromTheOneBefore) {
-  for (const DWORD size : {kSize, DWORD{0}}) {
-    SCOPED_TRACE(size);
-    WriteBytes(Target(), "old");
-    const Task before = Start(Cloud, ServeHalf(), L"日记.bin", size);
-    ASSERT_TRUE(before.AwaitHalf());
-    The<Plugin>().Component(CLSID_CDownloadManager)->UnInit();
-    EXPECT_HR(Start(Cloud, Serve(), L"日记.bin", size).started, kTargetBusy);
-    The<Loop>().RunUntilIdle();
-    The<HttpServer>().ReleaseHeld();
+// later download of the same file may write beside it until the SDK has stopped it. With the size
+// the later one goes on from the partial file, without it starts again.
+class CloudShutdownTest : public DownloadsTest, public testing::WithParamInterface<DWORD> {};
+INSTANTIATE_TEST_SUITE_P(Downloads, CloudShutdownTest, testing::Values(kSize, DWORD{0}),
+                         [](const auto& size) { return size.param ? "Sized" : "Sizeless"; });
 
-    EXPECT_EQ(Start(Cloud, Serve(), L"日记.bin", size).AwaitEnd(), 0u);
-    The<Loop>().Advance(kCleanupMs);
-    EXPECT_TRUE(HaveSameBytes(Source(), Target()));
-    EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
-    EXPECT_THAT(before.events->names, ElementsAre("connecting", "connected"));
-  }
+TEST_P(CloudShutdownTest, ALaterDownloadTakesNothingFromTheOneBefore) {
+  WriteBytes(Target(), "old");
+  const Task before = Start(Cloud, ServeHalf(), L"日记.bin", GetParam());
+  ASSERT_TRUE(before.AwaitHalf());
+  The<Plugin>().Component(CLSID_CDownloadManager)->UnInit();
+  Task after = Start(Cloud, Serve(), L"日记.bin", GetParam());
+  EXPECT_HR(after.started, kTargetBusy);
+  // As a user would try again, until the SDK has said that it stopped the first.
+  ASSERT_TRUE(The<Loop>().RunUntil(
+      [&] { return (after = Start(Cloud, Serve(), L"日记.bin", GetParam())).started == S_OK; }));
+  The<HttpServer>().ReleaseHeld();
+
+  EXPECT_EQ(after.AwaitEnd(), 0u);
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_TRUE(HaveSameBytes(Source(), Target()));
+  EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
+  EXPECT_THAT(before.events->names, ElementsAre("connecting", "connected"));
 }
 
 TEST_F(DownloadsTest, CleanupTakesANewFileAtTheTargetOnlyWhereTheBackEndMayHaveWrittenIt) {

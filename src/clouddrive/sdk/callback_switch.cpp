@@ -52,15 +52,13 @@ struct CCirrumCallbackSwitch : CallbackSwitch<IPXDownloadEventSink> {
   RELAY_METHOD(IPXDownloadEventSink, OnDownloadProgress, 2, Post);
 
   STDMETHODIMP OnDownloadCancelled(LPCWSTR key) override {
-    return PostEnd(key, [target = m_target, key = CZQStringW(key)] {
-      target->OnDownloadCancelled(key);
-    });
+    return PostEnd(
+        key, [target = m_target, key = CZQStringW(key)] { target->OnDownloadCancelled(key); });
   }
   STDMETHODIMP OnDownloadFinish(LPCWSTR path, LPCWSTR key, DWORD error, LPCWSTR text) override {
-    return PostEnd(key, [target = m_target, path = CZQStringW(path), key = CZQStringW(key), error,
-                         text = CZQStringW(text)] {
-      target->OnDownloadFinish(path, key, error, text);
-    });
+    return PostEnd(key,
+                   [target = m_target, path = CZQStringW(path), key = CZQStringW(key), error,
+                    text = CZQStringW(text)] { target->OnDownloadFinish(path, key, error, text); });
   }
 
  private:
