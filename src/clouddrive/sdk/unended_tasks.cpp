@@ -4,12 +4,16 @@
 
 namespace {
 
-std::map<CZQStringW, std::vector<TargetClaim>> g_unended;  // By the SDK's task key.
+// By the SDK's task key. Made at its first use, so that it goes before the record of claims does.
+std::map<CZQStringW, std::vector<TargetClaim>>& Unended() {
+  static std::map<CZQStringW, std::vector<TargetClaim>> unended;
+  return unended;
+}
 
 }  // namespace
 
 void HoldUntilTaskEnds(const CZQStringW& key, std::vector<TargetClaim> claims) {
-  g_unended[key] = std::move(claims);
+  Unended()[key] = std::move(claims);
 }
 
-void OnTaskEnded(const CZQStringW& key) { g_unended.erase(key); }
+void OnTaskEnded(const CZQStringW& key) { Unended().erase(key); }
