@@ -18,7 +18,8 @@ class CHttpDownloaderImpl : public CDownloaderBase, private CZQHttpDownloadSink 
     DWORD clientTotal = 0;  // The low 32 bits of the size that the client last gave; 0 for none.
   };
 
-  // Marks a client as inside a call to this sink, which it may not be destroyed in.
+  // Marks a client as inside a call to this sink, which it may not be destroyed in. Holds the
+  // downloader too, whose last other holder may let go during the call.
   class InCall {
    public:
     InCall(CHttpDownloaderImpl& owner, const CHttpClient* client);
@@ -28,6 +29,7 @@ class CHttpDownloaderImpl : public CDownloaderBase, private CZQHttpDownloadSink 
 
    private:
     CHttpDownloaderImpl& m_owner;
+    const CComPtr<IUnknown> m_hold = m_owner.KeepAlive();
   };
 
   HRESULT DoCreateTask(const TaskInfo& task, uint64_t& handle) override;

@@ -64,3 +64,5 @@ void RecordOrigin(const CZQStringW& workingFile, const WorkingFileOrigin& origin
 }
 
 void ForgetOrigin(const CZQStringW& workingFile) { DeleteFileW(RecordPath(workingFile)); }
+
+bool HasOrigin(const CZQStringW& workingFile) { return ReadOrigin(workingFile).has_value(); }

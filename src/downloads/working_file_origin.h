@@ -17,3 +17,5 @@ CZQStringW ResumableValidator(const CZQStringW& workingFile, const CZQStringW& u
 // could be resumed safely from it.
 void RecordOrigin(const CZQStringW& workingFile, const WorkingFileOrigin& origin);
 void ForgetOrigin(const CZQStringW& workingFile);
+// Whether a readable record is beside it: only then is a file of that name ours to touch.
+bool HasOrigin(const CZQStringW& workingFile);

@@ -127,8 +127,9 @@ class BackEndTest : public DownloadsTest, public testing::WithParamInterface<Dow
   Task Start(LPCWSTR url, LPCWSTR name = L"日记.bin") const {
     return DownloadsTest::Start(GetParam(), url, name);
   }
+  // The cloud SDK is given a name beside the target, which it writes with its extension appended.
   CZQStringW PartialName() const {
-    return GetParam() == Cloud ? L"日记.bin.pxdl" : L"日记.bin.tdl";
+    return GetParam() == Cloud ? L"日记.bin.pxdl.pxdl" : L"日记.bin.tdl";
   }
 };
 
@@ -169,7 +170,7 @@ TEST_P(BackEndTest, ResumesFromWhereItWasPaused) {
   std::vector<CZQStringW> kept = {PartialName()};
   if (GetParam() != Accelerated) kept.push_back(PartialName() + L".origin");
   EXPECT_THAT(Files(), testing::ElementsAreArray(kept));
-  EXPECT_EQ(L"日记.bin" + CZQStringW(extension), PartialName());
+  EXPECT_EQ(extension.View(), GetParam() == Cloud ? L".pxdl" : L".tdl");
 
   The<Faults>().Fail("http.start", 1);
   EXPECT_HR(BackEnd()->Resume(task.id), E_FAIL);
@@ -304,6 +305,32 @@ TEST_P(BackEndTest, FallsSilentWhenTheManagerShutsDown) {
   EXPECT_THAT(Files(), testing::Not(IsEmpty()));
 }
 
+// The SDK is the process's, so a task of the plug-in's may go on after the plug-in's shutdown; no
+// later download of the same file may write beside it until the SDK has stopped it. With the size
+// the later one goes on from the partial file, without it starts again.
+class CloudShutdownTest : public DownloadsTest, public testing::WithParamInterface<DWORD> {};
+INSTANTIATE_TEST_SUITE_P(Downloads, CloudShutdownTest, testing::Values(kSize, DWORD{0}),
+                         [](const auto& size) { return size.param ? "Sized" : "Sizeless"; });
+
+TEST_P(CloudShutdownTest, ALaterDownloadTakesNothingFromTheOneBefore) {
+  WriteBytes(Target(), "old");
+  const Task before = Start(Cloud, ServeHalf(), L"日记.bin", GetParam());
+  ASSERT_TRUE(before.AwaitHalf());
+  The<Plugin>().Component(CLSID_CDownloadManager)->UnInit();
+  Task after = Start(Cloud, Serve(), L"日记.bin", GetParam());
+  EXPECT_HR(after.started, kTargetBusy);
+  // As a user would try again, until the SDK has said that it stopped the first.
+  ASSERT_TRUE(The<Loop>().RunUntil(
+      [&] { return (after = Start(Cloud, Serve(), L"日记.bin", GetParam())).started == S_OK; }));
+  The<HttpServer>().ReleaseHeld();
+
+  EXPECT_EQ(after.AwaitEnd(), 0u);
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_TRUE(HaveSameBytes(Source(), Target()));
+  EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
+  EXPECT_THAT(before.events->names, ElementsAre("connecting", "connected"));
+}
+
 TEST_F(DownloadsTest, CleanupTakesANewFileAtTheTargetOnlyWhereTheBackEndMayHaveWrittenIt) {
   for (const DownloaderType type : {Accelerated, Http}) {
     const Task task = Start(type, ServeHalf());
@@ -417,7 +444,8 @@ TEST_F(DownloadsTest, ABodyShorterThanTheRequestsSizeFailsTheDownload) {
   }
 }
 
-// As WinINet does here, the client may end a body cut short of its length like a whole one.
+// As WinINet does here, the client, and the SDK on it, may end a body cut short of its length like
+// a whole one.
 TEST_F(DownloadsTest, ABodyShorterThanTheClientsTotalFailsWhenTheRequestGaveNoSize) {
   The<Faults>().Fail("http.lengthCheck");
   const struct {
@@ -427,13 +455,15 @@ TEST_F(DownloadsTest, ABodyShorterThanTheClientsTotalFailsWhenTheRequestGaveNoSi
       {"cut", {.cutAt = kHalf}},
       {"a length that is too long", {.claimedLength = 2 * kSize}},
   };
-  for (const auto& [name, response] : cuts) {
-    SCOPED_TRACE(name);
-    WriteBytes(Target(), "old");
-    EXPECT_GT(Start(Http, Serve(response), L"日记.bin", 0).AwaitEnd(), 0u);
-    The<Loop>().Advance(kCleanupMs);
-    EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
-    EXPECT_EQ(ReadBytes(Target()), "old");
+  for (const DownloaderType type : {Http, Cloud}) {
+    for (const auto& [name, response] : cuts) {
+      SCOPED_TRACE(name);
+      WriteBytes(Target(), "old");
+      EXPECT_GT(Start(type, Serve(response), L"日记.bin", 0).AwaitEnd(), 0u);
+      The<Loop>().Advance(kCleanupMs);
+      EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
+      EXPECT_EQ(ReadBytes(Target()), "old");
+    }
   }
 }
 
@@ -463,7 +493,8 @@ TEST_F(DownloadsTest, AWorkingFileGoesOnOnlyWhenItComesFromTheSameAddressAndVers
       {"the same", whole.substr(0, kHalf), Record::Same},
   };
   for (const DownloaderType type : {Http, Cloud}) {
-    const CZQStringW working = CZQStringW(Target().c_str()) + (type == Http ? L".tdl" : L".pxdl");
+    const CZQStringW workingName = type == Http ? L"日记.bin.tdl" : L"日记.bin.pxdl.pxdl";
+    const CZQStringW working = CZQStringW(Target(workingName).c_str());
     // The back ends know no version but the size that they expect.
     const CZQStringW version(L"65536");
     for (const auto& [name, partial, record] : cases) {
@@ -473,15 +504,46 @@ TEST_F(DownloadsTest, AWorkingFileGoesOnOnlyWhenItComesFromTheSameAddressAndVers
         RecordOrigin(working, {record == Record::OtherAddress ? url + L"?old" : url,
                                record == Record::OtherVersion ? CZQStringW(L"\"v1\"") : version});
       }
+      // Without a record of ours, the file is the user's.
+      const bool kept = record == Record::None && type == Cloud;
 
       EXPECT_EQ(Start(type, url).AwaitEnd(), 0u);
       EXPECT_TRUE(HaveSameBytes(Source(), Target()));
       const bool resumed = The<HttpServer>().Requests().back().Header("range") == "bytes=32768-";
       EXPECT_EQ(resumed, record == Record::Same);
       The<Loop>().Advance(kCleanupMs);
-      EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
+      if (kept) {
+        EXPECT_THAT(Files(), testing::UnorderedElementsAre(L"日记.bin", workingName));
+        EXPECT_EQ(ReadBytes(working.GetString()), partial);
+      } else {
+        EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
+      }
       remove(Target());
+      remove(Target(workingName));
     }
+  }
+}
+
+// Only our record beside a file makes it a working file of ours. The user's files of those names
+// stay as they are, and the SDK is given names that are free.
+TEST_F(DownloadsTest, ACloudDownloadLeavesTheUsersFilesOfItsWorkingNamesAlone) {
+  const std::vector<std::vector<CZQStringW>> cases = {
+      {L"日记.bin.pxdl"},
+      {L"日记.bin.pxdl.pxdl"},
+      {L"日记.bin.pxdl", L"日记.bin(1).pxdl.pxdl"},
+  };
+  for (const std::vector<CZQStringW>& users : cases) {
+    SCOPED_TRACE(Util::Convert::Utf8FromWS(users.front()));
+    for (const CZQStringW& name : users) WriteBytes(Target(name), "mine");
+    EXPECT_EQ(Start(Cloud, Serve()).AwaitEnd(), 0u);
+    The<Loop>().Advance(kCleanupMs);
+    EXPECT_TRUE(HaveSameBytes(Source(), Target()));
+    std::vector<CZQStringW> expected = users;
+    expected.push_back(L"日记.bin");
+    EXPECT_THAT(Files(), testing::UnorderedElementsAreArray(expected));
+    for (const CZQStringW& name : users) EXPECT_EQ(ReadBytes(Target(name)), "mine");
+    std::filesystem::remove_all(Path("to"));
+    create_directories(Path("to"));
   }
 }
 

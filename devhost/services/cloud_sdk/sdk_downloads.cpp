@@ -32,8 +32,8 @@ STDMETHODIMP SdkDownloads::AddTask(uint64_t uin, uint64_t, LPCWSTR name, LPCWSTR
     return E_FAIL;
   }
   const CZQStringW added = CZQStringW::Format(L"download-%u", ++m_lastTask);
-  m_tasks[added].request = {FromBstr(url), PathOf(FromBstr(folder), fileName), L"",
-                            FromBstr(cookie)};
+  const CZQStringW target = PathOf(FromBstr(folder), fileName);
+  m_tasks[added].request = {FromBstr(url), target, target + kCloudSdkTempExt, FromBstr(cookie)};
   return Give(key, added);
 }
 
@@ -59,7 +59,8 @@ STDMETHODIMP SdkDownloads::StopTask(LPCWSTR key) {
 }
 
 STDMETHODIMP SdkDownloads::DeleteTaskFiles(LPCWSTR folder, LPCWSTR name) {
-  return FS::DeleteFileW(PathOf(FromBstr(folder), FromBstr(name))) ? S_OK : S_FALSE;
+  return FS::DeleteFileW(PathOf(FromBstr(folder), FromBstr(name)) + kCloudSdkTempExt) ? S_OK
+                                                                                      : S_FALSE;
 }
 
 void SdkDownloads::Stop() {

@@ -1,5 +1,6 @@
 // The cloud SDK's download object: plain HTTP, with its notifications on a thread of its own. It
-// writes the path that it is given, in place: what a failure leaves there is the caller's to clear.
+// writes the name that it is given with ".pxdl" appended, and once it has all of the file it
+// renames that to the name, over whatever is there.
 #pragma once
 
 #include "devhost/services/cloud_sdk/sdk_thread.h"
@@ -19,7 +20,7 @@ class HOST_API SdkDownloads : public SdkObject<IPXDownloadSdk, IDownloadNotify> 
                        LPCWSTR url, LPCWSTR, LPCWSTR, LPCWSTR cookie, BSTR* key) override;
   STDMETHODIMP StartTask(LPCWSTR key) override;
   STDMETHODIMP StopTask(LPCWSTR key) override;
-  // The file that it writes, which is exactly the one that AddTask named.
+  // Only the partial file is the SDK's to delete.
   STDMETHODIMP DeleteTaskFiles(LPCWSTR folder, LPCWSTR name) override;
 
   void Stop() override;

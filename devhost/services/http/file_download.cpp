@@ -12,8 +12,7 @@ bool FileDownload::Start(const Request& request) {
   m_client.SetWithCookie(FALSE);
   m_client.AddInfo(L"Cookie", request.cookie);
   m_client.AddInfo(L"Referer", request.referrer);
-  const CZQStringW& written = request.temporary.IsEmpty() ? request.target : request.temporary;
-  return m_client.Download(request.url, nullptr, written, 0, nullptr);
+  return m_client.Download(request.url, nullptr, request.temporary, 0, nullptr);
 }
 
 void FileDownload::OnDownloadStart(CHttpClient*, DWORD done, DWORD) {
@@ -30,7 +29,7 @@ void FileDownload::OnProgress(CHttpClient*, DWORD done, DWORD total) {
 }
 
 void FileDownload::OnComplete(CHttpClient*, DWORD error) {
-  if ((error == ERROR_SUCCESS || error == kHttpAlreadyComplete) && !m_request.temporary.IsEmpty()) {
+  if (error == ERROR_SUCCESS || error == kHttpAlreadyComplete) {
     const bool renamed = FS::RenameFile(m_request.temporary, m_request.target);
     error = renamed ? ERROR_SUCCESS : ERROR_CANNOT_MAKE;
   }

@@ -1,5 +1,4 @@
-// What the host's download services share: a file fetched under a temporary name, then renamed,
-// or into the path that the caller gives.
+// What the host's download services share: a file fetched under a temporary name, then renamed.
 #pragma once
 
 #include <functional>
@@ -14,7 +13,7 @@ class HOST_API FileDownload : private CZQHttpDownloadSink {
   struct Request {
     CZQStringW url;
     CZQStringW target;
-    CZQStringW temporary;  // Empty: the target itself is written, and left as it is on a failure.
+    CZQStringW temporary;
     CZQStringW cookie = {};
     CZQStringW referrer = {};
   };

@@ -11,6 +11,7 @@
 #include "clouddrive/shared/shell_change_notifier.h"
 #include "downloads/downloader.h"
 #include "frame/hostsdk/chat_frame_sink.h"
+#include "frame/hostsdk/posted_task.h"
 
 // Every event runs the page's script, and every box or drag a message loop. After either, any
 // member may have changed and the window may be closed, so nothing points into a member across one.
@@ -98,6 +99,7 @@ class WebInvokeHandler {
   HRESULT OnDownloadEvent(IDownloader*, uint64_t handle);
   HRESULT OnDownloadProgress(IDownloader*, uint64_t handle, float percent, int speed);
   HRESULT OnDownloadComplete(IDownloader* sender, uint64_t handle, DWORD error);
+  void ShowDownloadError(const CZQStringW& saveName);
 
   // Drags out of the page.
   HRESULT DragDownload(const PageCall& call);
@@ -164,6 +166,7 @@ class WebInvokeHandler {
   SinkPtr<CDownloaderEventSink> m_downloaderSink;
   SinkPtr<CClickInstEvt> m_clickInstallSink;
   SinkPtr<CWBChatFrameExt> m_chatFrameSinks[2];
+  Drusk::ScopedRunnableMethodFactory<WebInvokeHandler> m_posted{this};
 };
 
 // What the downloader appends to a file's name until it is complete.

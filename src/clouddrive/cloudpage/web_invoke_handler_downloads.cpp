@@ -213,9 +213,16 @@ HRESULT WebInvokeHandler::OnDownloadComplete(IDownloader* sender, uint64_t handl
   RemoveTask(*task);
   Fire(&Events::OnComplete, task->taskId, task->savePath, error, L"", L"", 0);
   if (error != 0 && m_promptDownloadFail) {
-    ShowNotice(LoadTextAbout(L"TEXT_DownloadError", task->saveName));
+    m_posted.Post(&WebInvokeHandler::ShowDownloadError, task->saveName);
   }
   return S_OK;
+}
+
+// Not inside the downloader's call: the box runs a message loop, in which the window, the
+// downloader and the host's client under it may all go.
+void WebInvokeHandler::ShowDownloadError(const CZQStringW& saveName) {
+  const auto hold = m_ownerWindow;
+  ShowNotice(LoadTextAbout(L"TEXT_DownloadError", saveName));
 }
 
 void WebInvokeHandler::BindDownloaderEvents() {

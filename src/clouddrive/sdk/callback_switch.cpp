@@ -1,5 +1,6 @@
 #include "clouddrive/sdk/callback_switch.h"
 
+#include "clouddrive/sdk/unended_tasks.h"
 #include "host/loop.h"
 
 namespace {
@@ -48,9 +49,29 @@ class CallbackSwitch : public CComObjectRoot, public Events {
 struct CCirrumCallbackSwitch : CallbackSwitch<IPXDownloadEventSink> {
   using CallbackSwitch::CallbackSwitch;
 
-  RELAY_METHOD(IPXDownloadEventSink, OnDownloadCancelled, 1, Post);
   RELAY_METHOD(IPXDownloadEventSink, OnDownloadProgress, 2, Post);
-  RELAY_METHOD(IPXDownloadEventSink, OnDownloadFinish, 4, Post);
+
+  STDMETHODIMP OnDownloadCancelled(LPCWSTR key) override {
+    return PostEnd(
+        key, [target = m_target, key = CZQStringW(key)] { target->OnDownloadCancelled(key); });
+  }
+  STDMETHODIMP OnDownloadFinish(LPCWSTR path, LPCWSTR key, DWORD error, LPCWSTR text) override {
+    return PostEnd(key,
+                   [target = m_target, path = CZQStringW(path), key = CZQStringW(key), error,
+                    text = CZQStringW(text)] { target->OnDownloadFinish(path, key, error, text); });
+  }
+
+ private:
+  // The task's files go free after the target has heard of its end, whether or not its downloader
+  // is still there to hear it.
+  static HRESULT PostEnd(LPCWSTR key, std::function<void()> tell) {
+    return NoThrow([&] {
+      AsyncCall::Post([key = CZQStringW(key), tell = std::move(tell)] {
+        tell();
+        OnTaskEnded(key);
+      });
+    });
+  }
 };
 
 struct CUploadCallbackSwitch : CallbackSwitch<IPXUploadEventSink> {

@@ -3,6 +3,7 @@
 #include "clouddrive/sdk/callback_switch.h"
 #include "clouddrive/sdk/download_wrapper.h"
 #include "clouddrive/sdk/sdk_client.h"
+#include "clouddrive/sdk/unended_tasks.h"
 #include "downloads/working_file_origin.h"
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/paths.h"
@@ -11,21 +12,49 @@
 namespace {
 
 constexpr UINT kConnectCallId = 10001;
-// What a finished file that is not the size the request gave fails with.
+// What a finished file that is not the size the request or the SDK gave fails with.
 constexpr DWORD kWrongSize = ERROR_INVALID_DATA;
-
-// The SDK writes exactly the file that it is given, so it gets one beside the target, which takes
-// the target's place only once it is whole. One from an earlier attempt keeps its name, to go on
-// from.
-TargetClaim ClaimWorkingFile(const CZQStringW& savePath) {
-  const CZQStringW path = MakeOSRootPath(savePath + kCloudSdkTempExt);
-  if (TargetClaim claim = TargetClaim::Take(path)) return claim;
-  return TargetClaim::TakeFree(path);
-}
 
 // The SDK tells no version of the file, so the size that the request gives stands for one.
 WorkingFileOrigin OriginOf(const DownloadParam& request) {
   return {request.m_strUrl, CZQStringW::Format(L"%I64u", request.m_u64FileSize)};
+}
+
+// The SDK writes the name that it is given with its extension appended, and once it has all of the
+// file renames that to the name, over whatever is there. So it is given a free name beside the
+// target, which the file leaves for the target only once its size is right. A partial file that is
+// there already is ours only when our record beside it says so; one of the user's stays as it is,
+// and the next name is tried.
+bool ClaimWorkingFiles(PxDownloadTask& task) {
+  const CZQStringW first = MakeOSRootPath(task.m_strSavePath + kCloudSdkTempExt);
+  std::vector<TargetClaim> passed;  // Held meanwhile, so that each turn finds another name.
+  while (TargetClaim working = TargetClaim::TakeFree(first)) {
+    const CZQStringW partial = working.Path() + kCloudSdkTempExt;
+    if (!IsOnDisk(partial) || HasOrigin(partial)) {
+      if (TargetClaim claim = TargetClaim::Take(partial)) {
+        task.m_workingClaim = std::move(working);
+        task.m_partialClaim = std::move(claim);
+        return true;
+      }
+    }
+    passed.push_back(std::move(working));
+  }
+  return false;
+}
+
+// Without a size there is no version to keep to, so nothing is gone on from.
+bool IsResumable(const PxDownloadTask& task) {
+  const WorkingFileOrigin origin = OriginOf(task);
+  return task.m_u64FileSize != 0 &&
+         ResumableValidator(task.PartialFile(), origin.url) == origin.validator;
+}
+
+// A short body can end like a whole one, so only a size that the request or the SDK gave tells
+// them apart.
+bool HasTheSizeGiven(const PxDownloadTask& task) {
+  const uint64_t given = task.m_u64FileSize != 0 ? task.m_u64FileSize : task.m_u64SdkTotal;
+  tagZQFileStatus status = {};
+  return given == 0 || (FS::GetStatus(task.WorkingFile(), status) && status.size == given);
 }
 
 CZQStringW WithoutBackslash(const CZQStringW& folder) {
@@ -92,28 +121,20 @@ STDMETHODIMP CPxDownloaderBase::Download(LPCWSTR url, LPCWSTR referrer, LPCWSTR 
 }
 
 HRESULT CPxDownloaderBase::AddTask(PxDownloadTask task, uint64_t& id) {
-  TargetClaim claim = TargetClaim::Take(MakeOSRootPath(task.m_strSavePath));
-  if (!claim) return kTargetBusy;
-  TargetClaim working = ClaimWorkingFile(task.m_strSavePath);
-  if (!working) return kTargetBusy;
-  task.m_strWorkingFile = working.Path();
+  task.m_claim = TargetClaim::Take(MakeOSRootPath(task.m_strSavePath));
+  if (!task.m_claim || !ClaimWorkingFiles(task)) return kTargetBusy;
   task.m_u64TaskId = ++m_lastTaskId;
   task.m_strTaskTag = CZQStringW::Format(L"%d", m_lastTaskId);
   LogInfo(kCloudSdkLog, L"pxDownlaod start taskhand(%d)", m_lastTaskId);
-  // The SDK goes on from a working file that it finds, wherever that came from.
-  const WorkingFileOrigin origin = OriginOf(task);
-  if (ResumableValidator(task.m_strWorkingFile, origin.url) != origin.validator) {
-    DeleteFilesOf(task);
-  }
+  // The SDK goes on from a partial file that it finds, wherever that came from.
+  if (IsOnDisk(task.PartialFile()) && !IsResumable(task)) DeleteFilesOf(task);
   const HRESULT hr = StartTransfer(task, LongFolderOf(task));
   if (FAILED(hr)) return hr;
-  RecordOrigin(task.m_strWorkingFile, origin);
+  RecordOrigin(task.PartialFile(), OriginOf(task));
 
   id = task.m_u64TaskId;
   m_started.push_back(task);
-  // Only the task holds them, not its copy for the next events.
-  task.m_claim = std::move(claim);
-  task.m_workingClaim = std::move(working);
+  m_started.back().ReleaseClaims();  // Only the task holds them, not its copy for the next events.
   m_tasks.emplace(id, std::move(task));
   ZQTimer::SetAsyncCallback(m_asyncSink, kConnectCallId);
   return hr;
@@ -125,11 +146,25 @@ STDMETHODIMP CPxDownloaderBase::Cancel(uint64_t id) {
   return NoThrow([&, hold = KeepAlive()] {
     m_wrapper->StopTask(CZQBSTR(task->m_strSdkTaskKey).Get());
     DeleteFilesOf(*task);
-    m_idsByKey.erase(task->m_strSdkTaskKey);
-    task->ReleaseClaims();  // The sink may start another download there at once.
+    // The sink may start another download there at once, which takes other working files.
+    task->m_claim.Release();
+    LetGo(*task, task->TakeWorkingClaims());
     Fire(*task, &IDownloaderEvent::OnDownloadCancel);
     m_tasks.erase(id);
   });
+}
+
+// The SDK is the process's, so its tasks would go on writing after this downloader has gone.
+STDMETHODIMP CPxDownloaderBase::Uninit() {
+  for (auto& [id, task] : std::exchange(m_tasks, {})) {
+    if (m_idsByKey.contains(task.m_strSdkTaskKey)) {
+      m_wrapper->StopTask(CZQBSTR(task.m_strSdkTaskKey).Get());
+    }
+    LetGo(task, task.TakeClaims());
+  }
+  m_idsByKey.clear();
+  m_started.clear();
+  return S_OK;
 }
 
 STDMETHODIMP CPxDownloaderBase::Pause(uint64_t id) {
@@ -168,7 +203,7 @@ PxDownloadTask* CPxDownloaderBase::FindTask(uint64_t id) {
 HRESULT CPxDownloaderBase::StartTransfer(PxDownloadTask& task, const CZQStringW& folder) {
   CZQBSTR key;
   HRESULT hr = m_wrapper->AddTask(Util::Contact::GetSelfUin(), task.m_u64FileSize,
-                                  CZQBSTR(Util::FS::GetFileName(task.m_strWorkingFile)).Get(),
+                                  CZQBSTR(Util::FS::GetFileName(task.WorkingFile())).Get(),
                                   CZQBSTR(folder).Get(), CZQBSTR(task.m_strTaskTag).Get(),
                                   CZQBSTR(task.m_strUrl).Get(), CZQBSTR(L"").Get(),
                                   CZQBSTR(L"").Get(), CZQBSTR(task.m_strCookie).Get(), key.Put());
@@ -179,21 +214,26 @@ HRESULT CPxDownloaderBase::StartTransfer(PxDownloadTask& task, const CZQStringW&
   return hr;
 }
 
-void CPxDownloaderBase::DeleteFilesOf(const PxDownloadTask& task) {
-  m_wrapper->DeleteTaskFiles(CZQBSTR(FolderOf(task)).Get(),
-                             CZQBSTR(Util::FS::GetFileName(task.m_strWorkingFile)).Get());
-  ForgetOrigin(task.m_strWorkingFile);
+// Until the SDK says that it has stopped a task, the task's files stay claimed, whatever becomes of
+// this downloader.
+void CPxDownloaderBase::LetGo(const PxDownloadTask& task, std::vector<TargetClaim> claims) {
+  if (m_idsByKey.erase(task.m_strSdkTaskKey) > 0) {
+    HoldUntilTaskEnds(task.m_strSdkTaskKey, std::move(claims));
+  }
 }
 
-// A short body can end like a whole one, so only the size that the request gave tells them apart.
+// The whole file too, which only this task can have made, under a name that was free.
+void CPxDownloaderBase::DeleteFilesOf(const PxDownloadTask& task) {
+  m_wrapper->DeleteTaskFiles(CZQBSTR(FolderOf(task)).Get(),
+                             CZQBSTR(Util::FS::GetFileName(task.WorkingFile())).Get());
+  DeleteFileUnderOSRoot(task.WorkingFile());
+  ForgetOrigin(task.PartialFile());
+}
+
 DWORD CPxDownloaderBase::MoveIntoPlace(const PxDownloadTask& task) {
-  tagZQFileStatus status = {};
-  if (task.m_u64FileSize != 0 &&
-      (!FS::GetStatus(task.m_strWorkingFile, status) || status.size != task.m_u64FileSize)) {
-    return kWrongSize;
-  }
-  return RenameFileUnderOSRoot(task.m_strWorkingFile, task.m_strSavePath) ? ERROR_SUCCESS
-                                                                          : ERROR_CANNOT_MAKE;
+  if (!HasTheSizeGiven(task)) return kWrongSize;
+  return RenameFileUnderOSRoot(task.WorkingFile(), task.m_strSavePath) ? ERROR_SUCCESS
+                                                                       : ERROR_CANNOT_MAKE;
 }
 
 void CPxDownloaderBase::OnAsyncCall(UINT id) {
@@ -213,6 +253,7 @@ HRESULT CPxDownloaderBase::OnDownloadProgress(LPCWSTR key, PXDownloadProgress pr
   const auto known = m_idsByKey.find(key);
   if (known == m_idsByKey.end()) return E_FAIL;
   if (PxDownloadTask* task = FindTask(known->second)) {
+    if (progress.total > 0) task->m_u64SdkTotal = progress.total;
     const auto total = static_cast<float>(progress.total);
     task->m_fPercent = progress.total == 0 ? 0 : static_cast<float>(progress.done) / total * 100;
     Fire(*task, &IDownloaderEvent::OnDownloadProgress, task->m_fPercent, progress.speed);
@@ -227,7 +268,7 @@ HRESULT CPxDownloaderBase::OnDownloadFinish(LPCWSTR path, LPCWSTR key, DWORD err
   if (PxDownloadTask* task = FindTask(known.mapped())) {
     if (!error) error = MoveIntoPlace(*task);
     if (error) DeleteFilesOf(*task);
-    ForgetOrigin(task->m_strWorkingFile);
+    ForgetOrigin(task->PartialFile());
     task->ReleaseClaims();
     Fire(*task, &IDownloaderEvent::OnDownloadComplete, error);
   }

@@ -18,14 +18,25 @@ struct PxDownloadTask : DownloadParam {
   CComPtr<IDownloaderEvent> m_pEventSink;
   float m_fPercent = 0;
   DownloaderTaskState m_nState = DownloaderTaskState::Created;
-  CZQStringW m_strWorkingFile;  // What the SDK writes, under the root token.
-  TargetClaim m_claim;          // Of the save path, while the task lasts.
-  TargetClaim m_workingClaim;   // Of the working file, as long.
+  uint64_t m_u64SdkTotal = 0;  // The size that the SDK last gave; 0 for none.
+  // Under the root token, each claimed while the task lasts: the target, the name that the SDK is
+  // given, where it puts the whole file, and the partial file that it writes until then.
+  TargetClaim m_claim;
+  TargetClaim m_workingClaim;
+  TargetClaim m_partialClaim;
 
-  void ReleaseClaims() {
-    m_claim.Release();
-    m_workingClaim.Release();
+  CZQStringW WorkingFile() const { return m_workingClaim.Path(); }
+  CZQStringW PartialFile() const { return m_partialClaim.Path(); }
+  // What the SDK writes, and may go on writing until it says that it has stopped.
+  std::vector<TargetClaim> TakeWorkingClaims() {
+    return {std::move(m_workingClaim), std::move(m_partialClaim)};
   }
+  std::vector<TargetClaim> TakeClaims() {
+    std::vector<TargetClaim> claims = TakeWorkingClaims();
+    claims.push_back(std::move(m_claim));
+    return claims;
+  }
+  void ReleaseClaims() { TakeClaims(); }
 };
 
 class CPxDownloaderBase : public CComObjectRoot, public IDownloader, public IProvideClassInfoImpl {
@@ -36,7 +47,7 @@ class CPxDownloaderBase : public CComObjectRoot, public IDownloader, public IPro
 
   STDMETHODIMP_(DownloaderType) GetType() override { return DownloaderType::Cloud; }
   STDMETHODIMP Init() override;
-  STDMETHODIMP Uninit() override { return S_OK; }
+  STDMETHODIMP Uninit() override;
   STDMETHODIMP Download(LPCWSTR url, LPCWSTR referrer, LPCWSTR savePath, LPCWSTR cookie,
                         DWORD sizeLow, DWORD sizeHigh, IDownloaderEvent* sink,
                         uint64_t* id) override;
@@ -50,11 +61,13 @@ class CPxDownloaderBase : public CComObjectRoot, public IDownloader, public IPro
   STDMETHODIMP Reserved() override { return S_OK; }
 
  private:
+  void FinalRelease() override { Uninit(); }
   PxDownloadTask* FindTask(uint64_t id);
   HRESULT AddTask(PxDownloadTask task, uint64_t& id);
   HRESULT StartTransfer(PxDownloadTask& task, const CZQStringW& folder);
+  void LetGo(const PxDownloadTask& task, std::vector<TargetClaim> claims);
   void DeleteFilesOf(const PxDownloadTask& task);
-  // An error, or 0 once the working file is the target.
+  // An error, or 0 once the whole file is the target.
   static DWORD MoveIntoPlace(const PxDownloadTask& task);
   // The sink may remove the task.
   template <class Event, class... Args>

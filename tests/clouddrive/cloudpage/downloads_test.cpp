@@ -6,6 +6,7 @@
 #include "devhost/libs/file_system.h"
 #include "devhost/libs/log.h"
 #include "devhost/services/cloud_files.h"
+#include "devhost/services/http/http_job.h"
 #include "devhost/services/http/http_server.h"
 #include "tests/clouddrive/cloud_page_test.h"
 
@@ -141,6 +142,23 @@ TEST_P(CloudDownloadsOnEach, AFileThatTheUserLetsReplaceStaysUntilTheNewOneIsWho
   Download(Serve("/a"), L"old", GetParam());
   ASSERT_TRUE(AwaitTold(kCompleted, 2));
   EXPECT_EQ(ReadBytes(Path(L"old")), kContent);
+}
+
+// The box shows once the downloader's call has returned, and the client may quit under it.
+TEST_P(CloudDownloadsOnEach, TheClientMayQuitUnderTheBoxOfAFailure) {
+  bool asked = false;
+  The<Dialogs>().onBox = [&](const Box&) {
+    asked = true;
+    Quit();
+    return IDOK;
+  };
+  Download(Serve("/gone", {.status = 404}), L"gone", GetParam());
+  EXPECT_TRUE(Await([&] { return asked; }));
+  EXPECT_THAT(FilesUnder(Path()), IsEmpty());
+  // Of the plug-in's own client. The SDK's stand-in lets its own go inside its call, as it may.
+  if (GetParam()) {
+    EXPECT_EQ(HttpClientsDestroyedInTheirOwnCalls(), 0);
+  }
 }
 
 TEST_F(CloudDownloads, FallsBackOnTheBrowsersCookie) {
