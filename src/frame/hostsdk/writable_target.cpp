@@ -1,5 +1,6 @@
 #include "frame/hostsdk/writable_target.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "frame/hostsdk/handles.h"
@@ -11,8 +12,30 @@ namespace {
 // Windows' ERROR_DIRECTORY_NOT_SUPPORTED, which these headers lack.
 constexpr DWORD kErrorDirectoryNotSupported = 336;
 
-// Only a file made there tells: Windows keeps no read-only mark on a folder that it heeds, and
-// the folder's rights may be a share's or a volume's. The file is new, and goes with its handle.
+struct Answer {
+  TargetFault::Kind kind;
+  HRESULT code;
+  LPCWSTR textKey;
+};
+
+constexpr Answer kAnswers[] = {
+    {TargetFault::Kind::FolderWhereFileIsNamed, HRESULT_FROM_WIN32(kErrorDirectoryNotSupported),
+     L"Tip_TargetIsFolder"},
+    {TargetFault::Kind::FileWhereFolderIsNamed, HRESULT_FROM_WIN32(ERROR_DIRECTORY),
+     L"Tip_FolderIsFile"},
+    {TargetFault::Kind::NoFolder, HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), L"Tip_FolderNotExist"},
+    {TargetFault::Kind::ReadOnlyFolder, E_ACCESSDENIED, L"Tip_FolderNotWritable"},
+};
+
+// Null for no fault.
+const Answer* AnswerTo(TargetFault::Kind kind) {
+  const Answer* answer = std::ranges::find(kAnswers, kind, &Answer::kind);
+  return answer == std::end(kAnswers) ? nullptr : answer;
+}
+
+// Only a file made there tells: Windows ignores a folder's read-only mark, and what may be written
+// is for the folder's rights, its share and its volume to say. The file is new, and goes with its
+// handle.
 bool TakesNewFiles(const CZQStringW& folder) {
   const CZQStringW probe =
       Util::FS::CombinePath(folder, Util::FS::GetFileName(Util::FS::GetTempFileNameW(L"")));
@@ -32,26 +55,14 @@ std::filesystem::path PlainPathOf(const CZQStringW& path) {
 }  // namespace
 
 HRESULT TargetFault::Code() const {
-  switch (kind) {
-    case Kind::None:
-      return S_OK;
-    case Kind::FolderWhereFileIsNamed:
-      return HRESULT_FROM_WIN32(kErrorDirectoryNotSupported);
-    case Kind::FileWhereFolderIsNamed:
-      return HRESULT_FROM_WIN32(ERROR_DIRECTORY);
-    case Kind::NoFolder:
-      return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
-    case Kind::ReadOnlyFolder:
-      return E_ACCESSDENIED;
-  }
-  return E_FAIL;
+  const Answer* answer = AnswerTo(kind);
+  return answer ? answer->code : S_OK;
 }
 
 CZQStringW TargetFault::Text() const {
-  constexpr LPCWSTR kKeys[] = {nullptr, L"Tip_TargetIsFolder", L"Tip_FolderIsFile",
-                               L"Tip_FolderNotExist", L"Tip_FolderNotWritable"};
-  const LPCWSTR key = kKeys[static_cast<size_t>(kind)];
-  return key ? CFmtString().PropertyStr(L"s1", where).DoFormat(LoadText(key)) : CZQStringW();
+  const Answer* answer = AnswerTo(kind);
+  if (!answer) return {};
+  return CFmtString().PropertyStr(L"s1", where).DoFormat(LoadText(answer->textKey));
 }
 
 TargetFault FindTargetFault(const CZQStringW& path, TargetKind kind) {
