@@ -7,6 +7,7 @@
 #include "devhost/services/dialogs.h"
 #include "host/file_system.h"
 #include "host/group_share.h"
+#include "host/transfer_services.h"
 
 namespace devhost {
 namespace {
@@ -30,11 +31,44 @@ bool IsDownload(const Bag& task) {
   return task.GetEnum<TaskType>("taskType") == TaskType::Download;
 }
 
+// The host's own words for what its downloader ended a transfer with; null for success.
+LPCWSTR ExplainDownloaderResult(TransferResult result) {
+  switch (result) {
+    case TransferResult::Ok:
+      return nullptr;
+    case TransferResult::CannotConnect:
+      return L"the server cannot be reached";
+    case TransferResult::Interrupted:
+      return L"the connection broke off";
+    case TransferResult::Refused:
+      return L"the server refused";
+    case TransferResult::CannotCreate:
+      return L"the file cannot be made";
+    case TransferResult::CannotRead:
+      return L"the file cannot be read";
+    case TransferResult::CannotWrite:
+      return L"the file cannot be written";
+    case TransferResult::Corrupt:
+      return L"what arrived does not fit the file";
+  }
+  return L"the transfer failed";
+}
+
+// A failure of the host's downloader is told in words too.
 CZQStringW DescribeFailure(const Bag& task) {
-  const CZQStringW line =
-      CZQStringW::Format(L"%s: the %s failed (state %d, detail %d)", NameOf(task),
-                         IsDownload(task) ? L"download" : L"upload", task.GetInt("taskState"),
-                         task.GetInt("errorDetail"));
+  const auto result = task.GetEnum<TransferResult>("errorCode");
+  const bool byDownloader =
+      IsDownload(task) && task.GetEnum<TaskErrorType>("errorType") == TaskErrorType::Transfer;
+  const LPCWSTR words = byDownloader ? ExplainDownloaderResult(result) : nullptr;
+  CZQStringW line = CZQStringW::Format(L"%s: the %s failed", NameOf(task),
+                                       IsDownload(task) ? L"download" : L"upload");
+  const CZQStringW numbers = CZQStringW::Format(L"state %d, detail %d", task.GetInt("taskState"),
+                                                task.GetInt("errorDetail"));
+  if (words) {
+    line += CZQStringW::Format(L": %s (error %d; %s)", words, static_cast<int>(result), numbers);
+  } else {
+    line += L" (" + numbers + L")";
+  }
   return (line + L" " + task.GetString("client_wording")).Trim();
 }
 

@@ -41,3 +41,7 @@ if lock locked; then
   expect_no_text out 'Downloading'
   [[ -z $(ls -A locked) ]] || fail "written into a locked folder"
 fi
+
+# A failure of the host's downloader is told in words next to its number.
+STASHBAY_FAULTS=download.write expect_exit 1 --user 10002 download --to broken late
+expect_text err 'late: the download failed: the file cannot be written (error 8; state 109'
