@@ -31,27 +31,26 @@ bool IsDownload(const Bag& task) {
   return task.GetEnum<TaskType>("taskType") == TaskType::Download;
 }
 
-// The host's own words for what its downloader ended a transfer with; null for success.
+// The host's own words for what its downloader ends a transfer with.
+constexpr struct {
+  TransferResult result;
+  LPCWSTR words;
+} kDownloaderResults[] = {
+    {TransferResult::CannotConnect, L"the server cannot be reached"},
+    {TransferResult::Interrupted, L"the connection broke off"},
+    {TransferResult::Refused, L"the server refused"},
+    {TransferResult::CannotCreate, L"the file cannot be made"},
+    {TransferResult::CannotRead, L"the file cannot be read"},
+    {TransferResult::CannotWrite, L"the file cannot be written"},
+    {TransferResult::Corrupt, L"what arrived does not fit the file"},
+};
+
+// Null for a result that the host's downloader does not end with.
 LPCWSTR ExplainDownloaderResult(TransferResult result) {
-  switch (result) {
-    case TransferResult::Ok:
-      return nullptr;
-    case TransferResult::CannotConnect:
-      return L"the server cannot be reached";
-    case TransferResult::Interrupted:
-      return L"the connection broke off";
-    case TransferResult::Refused:
-      return L"the server refused";
-    case TransferResult::CannotCreate:
-      return L"the file cannot be made";
-    case TransferResult::CannotRead:
-      return L"the file cannot be read";
-    case TransferResult::CannotWrite:
-      return L"the file cannot be written";
-    case TransferResult::Corrupt:
-      return L"what arrived does not fit the file";
+  for (const auto& [known, words] : kDownloaderResults) {
+    if (known == result) return words;
   }
-  return L"the transfer failed";
+  return nullptr;
 }
 
 // A failure of the host's downloader is told in words too.
