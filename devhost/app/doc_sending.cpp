@@ -55,7 +55,13 @@ HRESULT RequestDocumentMessage(const std::filesystem::path& file) {
 }
 
 CZQStringW SendDocumentAndShow(const std::filesystem::path& file) {
-  RequestDocumentMessage(file);
+  const auto& tips = The<Chats>().tips;
+  const size_t tipsBefore = tips.size();
+  // Only 1 (S_FALSE) says that the plug-in wrote a message. When it writes none, its tip says why.
+  if (RequestDocumentMessage(file) != S_FALSE) {
+    const CZQStringW why = tips.size() > tipsBefore ? tips.back() : L"no document was sent";
+    throw Failure{console::Printable(file.filename().c_str()) + L": " + why};
+  }
   const Element* bubble = AwaitBubble(ShowBubble);
   Require(bubble, L"the chat shows no document");
   Require(bubble->Find(L"SendSucL")->Visible(),

@@ -2,6 +2,8 @@
 
 #include <wininet.h>
 
+#include <algorithm>
+
 #include "devhost/app/console.h"
 #include "devhost/libs/loop.h"
 #include "devhost/plugin.h"
@@ -26,6 +28,34 @@ struct Callback : CComObjectRoot, IDownloadMgrEvent {
   std::function<void(int)> onProgress;
   std::optional<DWORD> outcome;
 };
+
+// Windows' ERROR_DIRECTORY_NOT_SUPPORTED, which these headers lack.
+constexpr DWORD kErrorDirectoryNotSupported = 336;
+
+struct Refusal {
+  HRESULT code;
+  LPCWSTR words;  // About the file.
+};
+
+constexpr Refusal kRefusals[] = {
+    {HRESULT_FROM_WIN32(kErrorDirectoryNotSupported), L"it is a folder; name a file to save to"},
+    {HRESULT_FROM_WIN32(ERROR_DIRECTORY), L"a file stands where its folder should be"},
+    {HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), L"its folder does not exist"},
+    {E_ACCESSDENIED, L"its folder cannot be written to"},
+    {E_INVALIDARG, L"its path is too long"},
+    {HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION), L"another download is writing it"},
+};
+
+// Why the download manager would not start the download.
+CZQStringW ExplainRefusal(HRESULT refusal, const CZQStringW& url,
+                          const std::filesystem::path& file) {
+  const auto* known = std::ranges::find(kRefusals, refusal, &Refusal::code);
+  const CZQStringW words =
+      known == std::end(kRefusals)
+          ? url + L": the download was refused; it takes an http or https address"
+          : console::Printable(file.filename().c_str()) + L": " + known->words;
+  return CZQStringW::Format(L"%s (0x%08X)", words, refusal);
+}
 
 CZQStringW Explain(DWORD error) {
   switch (error) {
@@ -52,8 +82,9 @@ void Fetch(const CZQStringW& url, const std::filesystem::path& file,
   Require(manager && SUCCEEDED(Query<IZQComponent>(manager)->Init()), L"no download manager");
   const auto callback = Make<Callback>();
   callback->onProgress = onProgress;
-  Require(SUCCEEDED(manager->Download(TRUE, url, file.c_str(), nullptr, 0, 0, callback, nullptr)),
-          url + L": the download was refused; it takes an http or https address");
+  const HRESULT started =
+      manager->Download(TRUE, url, file.c_str(), nullptr, 0, 0, callback, nullptr);
+  Require(SUCCEEDED(started), ExplainRefusal(started, url, file));
   The<Loop>().RunUntil([&] { return callback->outcome.has_value(); }, Loop::kForever);
   const DWORD error = *callback->outcome;
   Require(error == 0, CZQStringW::Format(L"%s: %s (error %u)", url, Explain(error), error));

@@ -5,6 +5,7 @@
 #include "devhost/app/console.h"
 #include "devhost/app/transfers.h"
 #include "devhost/libs/file_system.h"
+#include "host/account.h"
 
 namespace devhost {
 namespace {
@@ -32,12 +33,14 @@ void OfferCommand(const HostOptions& options, Arguments& arguments) {
   const CZQStringW source = arguments.Take(L"FILE");
   const auto names = TakeAll(arguments, L"NAME");
   const Host host(options);
-  auto file =
-      GroupSpace::Store(CallersPath(source), {.sender = options.user == kBob ? kAlice : kBob});
+  const DWORD sender = options.user == kBob ? kAlice : kBob;
+  auto file = GroupSpace::Store(CallersPath(source), {.sender = sender});
   Require(file.has_value(), source + L" cannot be read");
   for (const CZQStringW& name : names) {
     file->name = name;
     The<GroupSpace>().Announce(*file, 0);
+    console::Line(Util::Contact::GetNickname(sender) + L" shares " + console::Printable(name) +
+                  L" in the group.");
   }
 }
 

@@ -8,6 +8,7 @@
 #include "devhost/app/disk_page.h"
 #include "devhost/libs/loop.h"
 #include "devhost/services/dialogs.h"
+#include "host/file_system.h"
 
 namespace devhost {
 namespace {
@@ -20,6 +21,38 @@ constexpr struct {
   LPCWSTR function;
   size_t index;
 } kPathArguments[] = {{L"FileSign", 0}, {L"RawDownloadFile", 4}};
+
+// What the page is told at a download's end, with the path and the result as the second and third
+// arguments.
+constexpr struct {
+  LPCWSTR function;
+  int lastSuccess;  // The results from 0 up to this one are no failure.
+} kDownloadEnds[] = {{L"PXCLIENT_OnDownloadTaskCompleted", 0}, {L"_kz_on_complete", 1}};
+
+bool IsSuccess(const CZQStringW& result, int lastSuccess) {
+  for (int success = 0; success <= lastSuccess; ++success) {
+    if (result == std::to_wstring(success)) return true;
+  }
+  return false;
+}
+
+// Null unless the call tells the page of a download, a hash or an upload that failed.
+std::optional<CZQStringW> FailureIn(const ScriptCall& call) {
+  for (const auto& [function, lastSuccess] : kDownloadEnds) {
+    if (call.function != function || call.arguments.size() < 3) continue;
+    const CZQStringW& result = call.arguments[2];
+    if (IsSuccess(result, lastSuccess)) return std::nullopt;
+    return console::Printable(Util::FS::GetFileName(call.arguments[1])) +
+           L": the download ended with error " + console::Printable(result);
+  }
+  const Json::Value event = TransferEventOf(call);
+  const bool ended = event["EventType"] == kHashFinished || event["EventType"] == kUploadFinished;
+  if (!ended || event["ErrorCode"] == 0) return std::nullopt;
+  return CZQStringW::Format(L"the %s of %s ended with error %s",
+                            event["EventType"] == kHashFinished ? L"hash" : L"upload",
+                            Utf8ToWS(event["LocalID"].toStyledString()).Trim(),
+                            Utf8ToWS(event["ErrorCode"].toStyledString()).Trim());
+}
 
 void Print(const Json::Value& line) {
   console::Line(Utf8ToWS(Json::FastWriter().write(line)).Trim());
@@ -90,6 +123,9 @@ class ConsolePage {
     }
     The<Loop>().RunUntilIdle();
     The<Loop>().RunUntil([this] { return !m_transfers.Any(); }, Loop::kForever);
+    CZQStringW failures;
+    for (const CZQStringW& failure : m_failures) failures += failure + L"\n";
+    if (!failures.IsEmpty()) throw Failure{failures.Trim()};
   }
 
  private:
@@ -107,6 +143,10 @@ class ConsolePage {
 
     const auto [hr, value] = m_web->Invoke(function, arguments);
     if (hr == S_OK) m_transfers.OnInvoked(function, arguments.empty() ? 0 : arguments[0], value);
+    if (FAILED(hr)) {
+      m_failures.push_back(
+          CZQStringW::Format(L"%s: the call failed (hr %d)", console::Printable(function), hr));
+    }
     Json::Value line;
     line["call"] = Utf8FromWS(function);
     line["hr"] = Json::Int64{hr};
@@ -121,11 +161,13 @@ class ConsolePage {
     for (const CZQStringW& argument : call.arguments) line["args"].append(Utf8FromWS(argument));
     Print(line);
     m_transfers.OnScriptCall(call);
+    if (auto failure = FailureIn(call)) m_failures.push_back(std::move(*failure));
     return TakeEvents(call);
   }
 
   const CComPtr<WebControl> m_web;
   Transfers m_transfers;
+  std::vector<CZQStringW> m_failures;  // Which make the command fail once its input has ended.
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "devhost/services/dialogs.h"
 #include "host/file_system.h"
 #include "host/group_share.h"
+#include "host/transfer_services.h"
 
 namespace devhost {
 namespace {
@@ -30,11 +31,43 @@ bool IsDownload(const Bag& task) {
   return task.GetEnum<TaskType>("taskType") == TaskType::Download;
 }
 
+// The host's own words for what its downloader ends a transfer with.
+constexpr struct {
+  TransferResult result;
+  LPCWSTR words;
+} kDownloaderResults[] = {
+    {TransferResult::CannotConnect, L"the server cannot be reached"},
+    {TransferResult::Interrupted, L"the connection broke off"},
+    {TransferResult::Refused, L"the server refused"},
+    {TransferResult::CannotCreate, L"the file cannot be made"},
+    {TransferResult::CannotRead, L"the file cannot be read"},
+    {TransferResult::CannotWrite, L"the file cannot be written"},
+    {TransferResult::Corrupt, L"what arrived does not fit the file"},
+};
+
+// Null for a result that the host's downloader does not end with.
+LPCWSTR ExplainDownloaderResult(TransferResult result) {
+  for (const auto& [known, words] : kDownloaderResults) {
+    if (known == result) return words;
+  }
+  return nullptr;
+}
+
+// A failure of the host's downloader is told in words too.
 CZQStringW DescribeFailure(const Bag& task) {
-  const CZQStringW line =
-      CZQStringW::Format(L"%s: the %s failed (state %d, detail %d)", NameOf(task),
-                         IsDownload(task) ? L"download" : L"upload", task.GetInt("taskState"),
-                         task.GetInt("errorDetail"));
+  const auto result = task.GetEnum<TransferResult>("errorCode");
+  const bool byDownloader =
+      IsDownload(task) && task.GetEnum<TaskErrorType>("errorType") == TaskErrorType::Transfer;
+  const LPCWSTR words = byDownloader ? ExplainDownloaderResult(result) : nullptr;
+  CZQStringW line = CZQStringW::Format(L"%s: the %s failed", NameOf(task),
+                                       IsDownload(task) ? L"download" : L"upload");
+  const CZQStringW numbers = CZQStringW::Format(L"state %d, detail %d", task.GetInt("taskState"),
+                                                task.GetInt("errorDetail"));
+  if (words) {
+    line += CZQStringW::Format(L": %s (error %d; %s)", words, static_cast<int>(result), numbers);
+  } else {
+    line += L" (" + numbers + L")";
+  }
   return (line + L" " + task.GetString("client_wording")).Trim();
 }
 

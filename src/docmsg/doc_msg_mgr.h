@@ -98,6 +98,8 @@ class CDocMsgMgr : public ExtensionProvider, public IDispatchImpl<IDocMsgMgr> {
   HRESULT OnSendReply(int nResult, IZQMsgPack* pack, LPCWSTR caller);
 
   // doc_msg_mgr_actions.cpp
+  // One that stays until the user closes it.
+  static void WriteTip(DWORD dwUin, ChatType type, LPCWSTR textKey);
   std::optional<DocsData> DocOfEvent(IZQData* event, LPCWSTR caller) const;
   void LogUnknownDoc(LPCWSTR caller) const;
   void OnTransferClick(IZQData* event);

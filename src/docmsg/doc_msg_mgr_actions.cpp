@@ -35,15 +35,6 @@ CComPtr<IStructMsgInfo> ParseStructMsg(const Buffer& xml) {
   return converted.GetInterface<IStructMsgInfo>("pStructXmlInfo");
 }
 
-void WriteOfflineTip(const DocsData& doc) {
-  const Bag tip = Bag::Create()
-                      .Set("nIconIndex", 0)
-                      .Set("strText", LoadText(L"IDS_Ambo_Offline_Resend_Tips"))
-                      .Set("nLifetime", -1)
-                      .Set("nMaxLineCount", 1);
-  Util::ChatSession::WriteTipInChatSession(doc.dwUin, doc.nChatType, tip);
-}
-
 // Nothing for an answer that is neither yes nor no.
 std::optional<bool> AskToAbandon(DWORD dwUin, ChatType type, LPCWSTR questionKey) {
   const int answer = Util::Misc::MessageBoxExW(
@@ -54,6 +45,15 @@ std::optional<bool> AskToAbandon(DWORD dwUin, ChatType type, LPCWSTR questionKey
 }
 
 }  // namespace
+
+void CDocMsgMgr::WriteTip(DWORD dwUin, ChatType type, LPCWSTR textKey) {
+  const Bag tip = Bag::Create()
+                      .Set("nIconIndex", 0)
+                      .Set("strText", LoadText(textKey))
+                      .Set("nLifetime", -1)
+                      .Set("nMaxLineCount", 1);
+  Util::ChatSession::WriteTipInChatSession(dwUin, type, tip);
+}
 
 // A copy, since the action may end the bubble.
 std::optional<DocsData> CDocMsgMgr::DocOfEvent(IZQData* event, LPCWSTR caller) const {
@@ -125,14 +125,15 @@ void CDocMsgMgr::OnReSend(IZQData* event) {
   if (!doc) return LogMissingRecord(kName, event);
   if (!IsSelfOnline()) {
     LogInfo(kDocLogTag, L"%s | mivo is offline, dwDocID = [%lu]", kName, DocIdOfEvent(event));
-    return WriteOfflineTip(*doc);
+    return WriteTip(doc->dwUin, doc->nChatType, L"IDS_Ambo_Offline_Resend_Tips");
   }
 
   const Bag again = Bag::Create().Set("bsFilePath", doc->bsFilePath);
   if (!doc->strURL.IsEmpty()) again.Set("strURL", doc->strURL);
   if (!doc->buffXML.empty()) again.SetBytes("buffXML", doc->buffXML);
-  // The old bubble is the only trace of the file, so it goes only once there is a new one.
-  if (FAILED(ShowMsg2Ambo(doc->dwUin, doc->nChatType, again))) return;
+  // The old bubble is the only trace of the file, so it goes only once there is a new one: only 1
+  // (S_FALSE) says that one was written.
+  if (ShowMsg2Ambo(doc->dwUin, doc->nChatType, again) != S_FALSE) return;
   Util::ChatSession::ChatFrameEvent(doc->dwUin, doc->nChatType, ChatEvent::MessageResent,
                                     Bag::Create()
                                         .Set("nCode", kResentDocument)

@@ -2,6 +2,7 @@
 #include "docmsg/dm_ctrl.h"
 #include "docmsg/doc_log.h"
 #include "docmsg/doc_msg_mgr.h"
+#include "frame/hostsdk/handles.h"
 #include "frame/hostsdk/reports.h"
 #include "host/file_system.h"
 
@@ -88,6 +89,22 @@ void ShowSending(IDMCtrl* bubble, const DocsData& doc) {
   bubble->SetState(DocMsgState::Sending);
 }
 
+// Also while a program that edits it has it open.
+bool CanBeRead(const CZQStringW& path) {
+  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  return UniqueHandle(OrNull(CreateFileW(FS::ConvertToPureFile(path), GENERIC_READ, kShareAll,
+                                         nullptr, OPEN_EXISTING, 0, nullptr))) != nullptr;
+}
+
+// The key of the text that says why the file cannot be converted; null when there is nothing to
+// convert, or the file can be read.
+LPCWSTR FindFaultOfSource(const Bag& data) {
+  if (!data.GetBytes("buffXML").empty()) return nullptr;
+  const CZQStringW path = data.GetString("bsFilePath");
+  if (FS::IsDirectoryExist(path)) return L"NewShare_Error036";
+  return CanBeRead(path) ? nullptr : L"NewShare_Error038";
+}
+
 Bag MessageDataOf(const Bag& request) {
   return Bag::Create()
       .Set("dwMsgTime", request.GetDWord("dwMsgTime"))
@@ -104,6 +121,9 @@ STDMETHODIMP CDocMsgMgr::ShowMsg2Ambo(DWORD dwUin, ChatType nChatType, IZQData* 
       LogFailure(L"%s | pData is null", kName);
     } else if (Bag(pData).GetString("bsFilePath").IsEmpty()) {
       LogFailure(L"%s | bsFilePath is empty", kName);
+    } else if (const LPCWSTR fault = FindFaultOfSource(pData)) {
+      LogFailure(L"%s | bsFilePath cannot be read", kName);
+      WriteTip(dwUin, nChatType, fault);
     } else {
       Report(L"0X80093E5");
       return WriteDocMessage(dwUin, nChatType, pData);

@@ -3,6 +3,7 @@
 #include "downloads/leftover_files.h"
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/paths.h"
+#include "frame/hostsdk/writable_target.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ STDMETHODIMP CDownloaderBase::Download(LPCWSTR url, LPCWSTR referrer, LPCWSTR sa
 HRESULT CDownloaderBase::AddTask(TaskInfo task, uint64_t& id) {
   // Nor its working file, which is longer: a file that no program could open.
   if (!FitsPathLimit(MakeOSRootPath(task.m_strSavePath + kTempFileExt))) return E_INVALIDARG;
+  if (const auto fault = FindTargetFault(MakeOSRootPath(task.m_strSavePath))) return fault.Code();
   task.m_claim = TargetClaim::Take(MakeOSRootPath(task.m_strSavePath));
   if (!task.m_claim) {
     LogError(kDownloadLog, L"CDownloaderBase::Download  SavePath(%s) is being downloaded",

@@ -6,6 +6,11 @@ expect_text out '会议 notes.docx: Sending'
 expect_text out '会议 notes.docx: Sent'
 cmp "home/documents/$(sed -n 's|^https://docs.example/||p' out)" '会议 notes.docx'
 
-expect_exit 1 doc missing.docx
-expect_text err 'missing.docx: Not sent'
+# What cannot be read is refused before any bubble shows, and the plug-in says why.
+mkdir folder.docx
+for refusal in 'missing.docx: The file cannot be opened' 'folder.docx: A folder cannot be shared'; do
+  expect_exit 1 doc "${refusal%%:*}"
+  expect_text err "$refusal"
+  expect_no_text out 'Sending'
+done
 expect_exit 2 doc

@@ -95,3 +95,17 @@ head -c 262144 served >to/file.tdl
 expect_exit 0 fetch "$site/other" to/file
 expect_as_served home/cloud/other "an older version"
 exec 3>&-
+
+# A target that cannot be written is refused in words before a byte moves, and nothing is left.
+rm -rf to && mkdir -p to/folder to/locked && echo mine >to/file
+refusals=('to/folder' 'folder: it is a folder'
+  'to/none/file' 'file: its folder does not exist'
+  'to/file/inside' 'inside: a file stands where its folder should be')
+lock to/locked && refusals+=('to/locked/file' 'file: its folder cannot be written to')
+for ((i = 0; i < ${#refusals[@]}; i += 2)); do
+  expect_exit 1 fetch "$site/big" "${refusals[i]}"
+  expect_text err "${refusals[i + 1]}"
+  expect_no_text out '%'
+done
+[[ $(cat to/file) == mine && $(ls -A to | xargs) == 'file folder locked' ]] || fail "left: $(ls -A to)"
+[[ -z $(ls -A to/folder) && -z $(ls -A to/locked) ]] || fail "written into a folder"

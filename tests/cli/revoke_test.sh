@@ -4,6 +4,8 @@ source "$(dirname "$0")/support.sh"
 echo "some words" >notes.txt
 expect_exit 0 upload notes.txt
 expect_exit 0 offer notes.txt bobs.txt bobs.png
+expect_text out 'Bob shares bobs.txt in the group.'
+expect_text out 'Bob shares bobs.png in the group.'
 
 expect_exit 2 revoke
 expect_exit 1 revoke absent.txt

@@ -4,7 +4,9 @@ set -euo pipefail
 
 readonly program=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+locked=()
+trap 'for dir in "${locked[@]}"; do chattr -i "$dir" 2>/dev/null; chmod u+w "$dir"; done
+      rm -rf "$work"' EXIT
 cd "$work"
 
 host() { "$STASHBAY_WINE" "$program" --home "$work/home" "$@"; }
@@ -25,3 +27,14 @@ expect_exit() {
 
 # expect_text FILE TEXT
 expect_text() { grep -qF -- "$2" "$1" || fail "$1 lacks '$2'"; }
+expect_no_text() { ! grep -qF -- "$2" "$1" || fail "$1 has '$2'"; }
+
+# lock DIR: makes the folder one that takes no new files, and is false where that cannot be done.
+# A superuser writes whatever the mode says, so for one the folder is made immutable as well.
+lock() {
+  locked+=("$1")
+  chmod a-w "$1"
+  touch "$1/.probe" 2>/dev/null || return 0
+  rm "$1/.probe"
+  chattr +i "$1" 2>/dev/null && ! touch "$1/.probe" 2>/dev/null
+}

@@ -27,3 +27,21 @@ expect_exit 0 list
 (($(wc -l <out) == 5)) || fail "the group should hold five files"
 expect_exit 1 --user 10002 download --to more nothing late
 cmp late more/late
+
+# A received-files folder that cannot take the files is refused in words before a byte moves.
+echo mine >taken
+expect_exit 1 --user 10002 download --to taken late
+expect_text err 'taken is a file, so nothing can be saved in it.'
+expect_no_text out 'Downloading'
+[[ $(<taken) == mine ]] || fail "the file in the folder's place changed"
+mkdir locked
+if lock locked; then
+  expect_exit 1 --user 10002 download --to locked late
+  expect_text err 'locked: the folder cannot be written to.'
+  expect_no_text out 'Downloading'
+  [[ -z $(ls -A locked) ]] || fail "written into a locked folder"
+fi
+
+# A failure of the host's downloader is told in words next to its number.
+STASHBAY_FAULTS=download.write expect_exit 1 --user 10002 download --to broken late
+expect_text err 'late: the download failed: the file cannot be written (error 8; state 109'

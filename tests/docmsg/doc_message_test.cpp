@@ -123,10 +123,50 @@ TEST_F(DocMessageTest, WithoutAServiceOrAReceiverTheBubbleFails) {
   EXPECT_EQ(Outcome(), L"Sent");
 }
 
+TEST_F(DocMessageTest, AFileThatCannotBeReadIsRefusedWithItsReasonBeforeABubbleShows) {
+  create_directories(Path(L"folder.docx"));
+  const struct {
+    LPCWSTR name;
+    LPCWSTR reason;
+  } kCases[] = {{L"missing.docx", L"NewShare_Error038"}, {L"folder.docx", L"NewShare_Error036"}};
+  for (const auto& [name, reason] : kCases) {
+    SCOPED_TRACE(Util::Convert::Utf8FromWS(name));
+    EXPECT_HR(Show(kGroupChat, Bag::Create().Set("bsFilePath", Path(name).c_str())), S_OK);
+    EXPECT_EQ(The<Chats>().tips.back(), Text(reason));
+  }
+  EXPECT_EQ(NewestBubble(), nullptr);
+  EXPECT_THAT(The<Documents>().requests, IsEmpty());
+}
+
+// Only a message that is still to be converted needs its file.
+TEST_F(DocMessageTest, AResendOfAFileThatHasGoneKeepsTheBubbleUnlessTheDocumentIsMade) {
+  const auto resent = [] {
+    return std::ranges::count(The<Chats>().events, ChatEvent::MessageResent,
+                              &std::pair<ChatId, ChatEvent>::second);
+  };
+  The<Faults>().Fail("docs.import", 1);
+  Element& unconverted = Send();
+  ASSERT_EQ(Outcome(), L"Not sent");
+  std::filesystem::remove(Path(L"plan & co.docx"));
+  ASSERT_TRUE(unconverted.Find(L"ReSend")->Click());
+  EXPECT_EQ(NewestBubble(), &unconverted);
+  EXPECT_THAT(The<Chats>().tips, ElementsAre(Text(L"NewShare_Error038")));
+  EXPECT_EQ(resent(), 0);
+
+  The<Faults>().Fail("session.send", 1);
+  Element& unsent = Send();
+  ASSERT_EQ(Outcome(), L"Not sent");
+  std::filesystem::remove(Path(L"plan & co.docx"));
+  ASSERT_TRUE(unsent.Find(L"ReSend")->Click());
+  EXPECT_EQ(Outcome(), L"Sent");
+  EXPECT_EQ(resent(), 1);
+}
+
 TEST_F(DocMessageTest, AMessageThatCannotBeWrittenIsNoSuccess) {
   EXPECT_HR(Show(kGroupChat, Bag::Create()), S_OK);
   The<Faults>().Fail("messages.write");
-  EXPECT_HR(Show(kGroupChat, Bag::Create().Set("bsFilePath", L"C:\\a.doc")), E_FAIL);
+  const auto file = WriteBytes(Path(L"a.doc"), "a");
+  EXPECT_HR(Show(kGroupChat, Bag::Create().Set("bsFilePath", file.c_str())), E_FAIL);
   EXPECT_EQ(NewestBubble(), nullptr);
 }
 

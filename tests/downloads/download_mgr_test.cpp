@@ -140,6 +140,32 @@ TEST_F(DownloadMgrTest, WritesNothingWhereNoProgramCouldOpenIt) {
   EXPECT_THAT(m_client->errors, IsEmpty());
 }
 
+TEST_F(DownloadMgrTest, RefusesATargetThatCannotBeWrittenBeforeAnyRequest) {
+  constexpr DWORD kErrorDirectoryNotSupported = 336;
+  const CZQStringW url = The<HttpServer>().Serve("/file", {.body = "bytes"});
+  create_directories(Path("folder"));
+  WriteBytes(Path("file"), "mine");
+  const struct {
+    LPCWSTR target;
+    HRESULT refusal;
+  } kCases[] = {
+      {L"folder", HRESULT_FROM_WIN32(kErrorDirectoryNotSupported)},
+      {L"none\\file", HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)},
+      {L"file\\inside", HRESULT_FROM_WIN32(ERROR_DIRECTORY)},
+  };
+  for (const BOOL useHttp : {TRUE, FALSE}) {
+    for (const auto& [target, refusal] : kCases) {
+      SCOPED_TRACE(testing::Message() << useHttp << " " << Util::Convert::Utf8FromWS(target));
+      EXPECT_HR(Download(useHttp, url, target), refusal);
+    }
+  }
+  The<Loop>().Advance(200);
+  EXPECT_THAT(The<HttpServer>().Requests(), IsEmpty());
+  EXPECT_THAT(FilesUnder(Path()), ElementsAre(L"file"));
+  EXPECT_EQ(ReadBytes(Path("file")), "mine");
+  EXPECT_THAT(m_client->errors, IsEmpty());
+}
+
 TEST_F(DownloadMgrTest, WorksAsAPartOfAnOuterObject) {
   IUnknown* outer = m_client;
   CComPtr<IUnknown> inner;

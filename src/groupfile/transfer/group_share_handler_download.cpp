@@ -1,6 +1,7 @@
 // Where a download goes, and whether it may.
 #include "frame/hostsdk/groupshare/save_location.h"
 #include "frame/hostsdk/paths.h"
+#include "frame/hostsdk/writable_target.h"
 #include "groupfile/transfer/download_target.h"
 #include "groupfile/transfer/group_share_handler.h"
 #include "host/chat.h"
@@ -47,6 +48,8 @@ void GroupShareHandler::DownloadFileNow(const WantedFile& file, bool saveToDefau
 
 void GroupShareHandler::AddCheckedDownload(const WantedFile& file, CZQStringW localPath) {
   if (!CanStartDownload(file) || !CanVolumeTake(localPath, file.size)) return;
+  const auto kind = file.isFolder ? TargetKind::Folder : TargetKind::File;
+  if (const auto fault = FindTargetFault(localPath, kind)) return PostMessageText(fault.Text());
   // Asked again after the question: a file makes way only for a download that will replace it.
   if (!MayReplace(localPath) || !CanStartDownload(file) || !PrepareTargetPath(localPath)) return;
   if (file.isFolder && !FS::IsFileExist(localPath)) FS::CreateDirectoryW(localPath);
@@ -61,7 +64,7 @@ void GroupShareHandler::DownloadMultiFilesNow(const Bag& request) {
   const Array files = request.GetArray("fileArray");
   if (RefuseIfOffline() || files.Count() == 0) return;
   const auto folder = request.GetBool("saveToDefault")
-                          ? FS::ConvertToPureFile(kReceivedFilesRoot)
+                          ? MadeReceivedFilesFolder()
                           : ChooseSaveFolder(Util::ChatSession::GetChatSessionMainHWnd(
                                 m_dwGroupUin, ChatType::Group));
   if (folder) AddDownloadBatch(files, *folder);
@@ -77,6 +80,7 @@ void GroupShareHandler::AddDownloadBatch(const Array& files, const CZQStringW& f
     if (!target) continue;
     const CZQStringW localPath = MakeOSRootPath(*target);
     if (!CanVolumeTake(localPath, file.size)) return;
+    if (const auto fault = FindTargetFault(localPath)) return PostMessageText(fault.Text());
     StartTick();
     m_taskManager.AddDownloadTaskSimple(m_dwGroupUin, file.remotePath, localPath, file.size);
   }

@@ -205,6 +205,27 @@ TEST_F(HandlerTest, ABatchStopsAtTheFirstFileThatDoesNotFit) {
   EXPECT_THAT(BoxTexts(), ElementsAre(Text(L"Tip_NotEnoughSize")));
 }
 
+TEST_F(HandlerTest, ATargetThatCannotBeWrittenIsRefusedInWordsBeforeATaskIsMade) {
+  const SharedFile file = Share(L"a.txt");
+  const auto folder = Path(L"in") / L"b.txt";
+  create_directories(folder);
+  SaveAs(file, L"b.txt");
+  const auto taken = WriteBytes(Path(L"taken"), "mine");
+  The<FileSystem>().SetRoot(kReceivedFilesRoot, taken);
+  RequestDownload(file);
+  DownloadBatch({file});
+  Settle();
+
+  const std::wstring isFile = taken.native() + L" is a file, so nothing can be saved in it.";
+  EXPECT_THAT(
+      BoxTexts(),
+      ElementsAre(folder.native() + L" is a folder, so the file cannot be saved under that name.",
+                  isFile, isFile));
+  EXPECT_THAT(The<TaskEvents>().OfType(GroupShareEventType::NewTask), IsEmpty());
+  EXPECT_EQ(ReadBytes(taken), "mine");
+  EXPECT_THAT(FilesUnder(folder), IsEmpty());
+}
+
 TEST_F(HandlerTest, AFileAbove4GiBIsTakenOnNtfs) {
   The<FileSystem>().SetFreeSpace(6 * kGiB);
   SharedFile file = Share(L"huge");
@@ -214,17 +235,18 @@ TEST_F(HandlerTest, AFileAbove4GiBIsTakenOnNtfs) {
   EXPECT_EQ(The<TaskEvents>().OfType(GroupShareEventType::NewTask).size(), 1u);
 }
 
-TEST_F(HandlerTest, AVolumeNotKnownToBeNtfsTakes4GiBAndNoMore) {
+TEST_F(HandlerTest, AVolumeNotKnownToBeNtfsLetsNoMoreThan4GiBBy) {
   The<FileSystem>().SetFreeSpace(6 * kGiB);
-  The<Dialogs>().ChooseFiles({L"Q:\\huge.bin"});  // No such drive.
+  // No such drive, so a file that the volume takes is stopped by the next check.
+  The<Dialogs>().ChooseFiles({L"Q:\\huge.bin"});
   SharedFile file = Share(L"huge.bin");
   for (const uint64_t size : {4 * kGiB + 1, 4 * kGiB}) {
     file.size = size;
     RequestDownload(file, false);
     The<Loop>().RunUntilIdle();
   }
-  EXPECT_THAT(BoxTexts(), ElementsAre(Text(L"IDS_FILESYSTEM_NOT_SUPPORT_4GB_FILE")));
-  EXPECT_EQ(FirstTask().GetUInt64("fileSize"), 4 * kGiB);
+  EXPECT_THAT(BoxTexts(), ElementsAre(Text(L"IDS_FILESYSTEM_NOT_SUPPORT_4GB_FILE"),
+                                      L"The folder Q:\\ does not exist."));
 }
 
 TEST_F(HandlerTest, ACallersPathIsTakenUnlessItClimbs) {
