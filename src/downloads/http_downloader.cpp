@@ -107,10 +107,8 @@ void CHttpDownloaderImpl::OnDownloadStart(CHttpClient* client, DWORD done, DWORD
   // The client checks only where a range begins, not that the file is still the size it was.
   if (done != 0 && !transfer.expected.AgreesWithTotal(total)) return StartOver(handle, transfer);
   transfer.speed.Start(done, TickNow());
-  if (done == 0 && !transfer.expected.fromRequest) {
-    transfer.expected.size = 0;  // The file begins again, and the total is this answer's.
-    TakeTotal(handle, transfer, total);
-  }
+  // Begun again, the file is of this answer's total.
+  if (done == 0 && !transfer.expected.fromRequest) TakeTotal(handle, transfer, total);
 }
 
 void CHttpDownloaderImpl::OnProgress(CHttpClient* client, DWORD done, DWORD total) {
