@@ -15,8 +15,12 @@ class CZQHttpDownloadSink {
 
   virtual void OnConnecting(CHttpClient*, LPCWSTR /*url*/) {}
   virtual void OnConnected(CHttpClient*) {}
+  // The body begins: `done` bytes are in the file already (0 when it is written from the start),
+  // and `total` is what the file will hold, as OnProgress gives it. The plug-in reads both, to see
+  // a resume that does not go on with the file.
   virtual void OnDownloadStart(CHttpClient*, DWORD /*done*/, DWORD /*total*/) {}
-  // The counts are the low 32 bits. A total of 0 is not known.
+  // The counts are the low 32 bits of the real ones. A total of 0 is not known. Past 4 GiB only
+  // the client can see a body cut short of its length, and it must end that with an error.
   virtual void OnProgress(CHttpClient*, DWORD /*done*/, DWORD /*total*/) {}
   // 0 or kHttpAlreadyComplete for success; else the server's status or a Windows error.
   virtual void OnComplete(CHttpClient*, DWORD /*error*/) {}

@@ -1,5 +1,6 @@
 #include "downloads/accelerated_downloader.h"
 
+#include "downloads/working_file_origin.h"
 #include "frame/hostsdk/log.h"
 
 namespace {
@@ -17,6 +18,14 @@ CXQDownloaderImpl::CXQDownloaderImpl() : CDownloaderBase(DownloaderType::Acceler
   m_pDownloadSink.Bind<&IXQDownloadSink::OnDownloadComplete>(this, &Self::OnDownloadComplete);
 }
 
+// The service names its working file for the target, and goes on from a file that it finds there,
+// so that name must be free or ours: a file of the user's is never the head of a download.
+HRESULT CXQDownloaderImpl::TakeWorkingFile(TaskInfo& task, const CZQStringW& proposed) {
+  task.m_workingClaim = TargetClaim::Take(proposed);
+  if (!task.m_workingClaim) return kTargetBusy;
+  return IsFreeOrOurs(proposed) ? S_OK : E_FAIL;
+}
+
 HRESULT CXQDownloaderImpl::DoCreateTask(const TaskInfo& task, uint64_t& handle) {
   const Bag request = Bag::Create()
                           .Set("strUrl", task.m_strUrl)
@@ -26,11 +35,15 @@ HRESULT CXQDownloaderImpl::DoCreateTask(const TaskInfo& task, uint64_t& handle) 
                           .Set("strFileName", task.m_strSavePath);
   const auto service = GetHostService<IXQDownloadService>();
   if (!service) return E_FAIL;
+  // The service knows no version of the file, so the size that the request gives stands for one.
+  const WorkingFileOrigin origin = {task.m_strUrl, SizeValidator(task.m_u64FileSize)};
+  KeepOnlyResumable(task.WorkingFile(), origin);
   uint64_t started = kNoTransferHandle;
   if (FAILED(service->StartTask(kClientId, kPriority, request, m_pDownloadSink, &started))) {
     LogError(kDownloadLog, L"CXQDownloaderImpl::DoCreateTask Fail");
     return E_FAIL;
   }
+  RecordOrigin(task.WorkingFile(), origin);
   handle = started;
   m_vecPendingConnect.push_back(handle);
   ZQTimer::SetAsyncCallback(m_pAsyncSink, kConnectCallId);

@@ -20,6 +20,7 @@ class CXQDownloaderImpl : public CDownloaderBase {
   HRESULT DoCreateTask(const TaskInfo& task, uint64_t& handle) override;
   void DoCancel(uint64_t handle) override;
   HRESULT DoUninit() override;
+  HRESULT TakeWorkingFile(TaskInfo& task, const CZQStringW& proposed) override;
 
   void OnAsyncCall(UINT id);
   void OnDownloadPercent(uint64_t handle, DWORD tenths, DWORD speed);

@@ -1,6 +1,7 @@
 #include "downloads/downloader_base.h"
 
 #include "downloads/leftover_files.h"
+#include "downloads/working_file_origin.h"
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/paths.h"
 #include "frame/hostsdk/writable_target.h"
@@ -61,7 +62,8 @@ STDMETHODIMP CDownloaderBase::Download(LPCWSTR url, LPCWSTR referrer, LPCWSTR sa
 
 HRESULT CDownloaderBase::AddTask(TaskInfo task, uint64_t& id) {
   // Nor its working file, which is longer: a file that no program could open.
-  if (!FitsPathLimit(MakeOSRootPath(task.m_strSavePath + kTempFileExt))) return E_INVALIDARG;
+  const CZQStringW working = MakeOSRootPath(task.m_strSavePath + kTempFileExt);
+  if (!FitsPathLimit(working)) return E_INVALIDARG;
   if (const auto fault = FindTargetFault(MakeOSRootPath(task.m_strSavePath))) return fault.Code();
   task.m_claim = TargetClaim::Take(MakeOSRootPath(task.m_strSavePath));
   if (!task.m_claim) {
@@ -69,9 +71,13 @@ HRESULT CDownloaderBase::AddTask(TaskInfo task, uint64_t& id) {
              task.m_strSavePath);
     return kTargetBusy;
   }
+  if (const HRESULT hr = TakeWorkingFile(task, working); FAILED(hr)) {
+    LogError(kDownloadLog, L"CDownloaderBase::Download  WorkingFile(%s) is not free hr(%x)",
+             working, hr);
+    return hr;
+  }
   // Left for later, the cleanup after an earlier attempt would take this one's files.
-  DeletePendingFilesOf(task.m_strSavePath);
-  task.m_bOwnsSavePath = MayWriteInPlace() && !FS::IsFileExist(MakeOSRootPath(task.m_strSavePath));
+  DeletePendingFilesOf(task.WorkingFile());
   if (const HRESULT hr = CreateTask(task); FAILED(hr)) return hr;
 
   id = task.m_u64TaskId = ++m_nLastTaskId;
@@ -86,7 +92,9 @@ STDMETHODIMP CDownloaderBase::Cancel(uint64_t id) {
   return WithTask(FindTask(id), [&](TaskInfo& task) {
     LogStep(LogLevel::Error, L"CDownloaderBase::Cancel", task);
     DeleteTask(task, Files::Delete);
-    task.m_claim.Release();  // The sink may start another download there at once.
+    // The sink may start another download there at once.
+    task.m_claim.Release();
+    task.m_workingClaim.Release();
     Fire(task, &IDownloaderEvent::OnDownloadCancel);
     m_mapTasks.erase(id);
   });
@@ -147,11 +155,17 @@ HRESULT CDownloaderBase::OnTaskFinished(uint64_t handle, DWORD error) {
   return WithTask(FindTaskByHandle(handle), [&](TaskInfo& task) {
     const uint64_t id = task.m_u64TaskId;
     DeleteTask(task, error ? Files::Delete : Files::Keep);
-    if (!error) FireProgress(task, 100, 0);
+    if (!error) {
+      // Whole, the file is no working file, whatever a record beside it says.
+      ForgetOrigin(task.WorkingFile());
+      ForgetOrigin(task.m_strSavePath);
+      FireProgress(task, 100, 0);
+    }
     if (!FindTask(id)) return;  // Its owner cancelled it on seeing that.
 
     task.m_nState = error ? DownloaderTaskState::Failed : DownloaderTaskState::Completed;
     task.m_claim.Release();
+    task.m_workingClaim.Release();
     LogError(kDownloadLog, L"FireComplte  TaskId(%d)  TaskHandle(%d)  dwErr(%d)", Low(id),
              Low(handle), error);
     Fire(task, &IDownloaderEvent::OnDownloadComplete, error);
@@ -183,9 +197,7 @@ void CDownloaderBase::DeleteTask(TaskInfo& task, Files files) {
   const uint64_t handle = std::exchange(task.m_u64Handle, kNoTransferHandle);
   if (m_mapHandles.erase(handle) == 0) return;
   DoCancel(handle);
-  if (files == Files::Delete && !task.m_strSavePath.IsEmpty()) {
-    QueueFileDeletion(task.m_strSavePath, task.m_bOwnsSavePath);
-  }
+  if (files == Files::Delete) QueueFileDeletion(task.WorkingFile());
 }
 
 void CDownloaderBase::FireProgress(TaskInfo& task, float percent, int speed) {

@@ -17,8 +17,11 @@ struct TaskInfo : DownloadParam {
   DownloaderTaskState m_nState = DownloaderTaskState::Created;
   CComPtr<IDownloaderEvent> m_pEventSink;
   CZQStringW m_bstrUserData;
-  bool m_bOwnsSavePath = false;  // Whether a file there can only be this task's unfinished one.
-  TargetClaim m_claim;           // Of the save path, while the task lasts.
+  TargetClaim m_claim;         // Of the save path, while the task lasts.
+  TargetClaim m_workingClaim;  // Of the file that the transfer writes first, as long.
+
+  // Under the root token.
+  CZQStringW WorkingFile() const { return m_workingClaim.Path(); }
 };
 
 class CDownloaderBase : public CComObjectRoot, public IDownloader, public IProvideClassInfoImpl {
@@ -50,8 +53,9 @@ class CDownloaderBase : public CComObjectRoot, public IDownloader, public IProvi
   virtual HRESULT DoCreateTask(const TaskInfo& task, uint64_t& handle) = 0;
   virtual void DoCancel(uint64_t handle) = 0;
   virtual HRESULT DoUninit() { return S_OK; }
-  // Whether an unfinished transfer may have written to the save path itself.
-  virtual bool MayWriteInPlace() const { return true; }
+  // Claims the task's working file, once for the task, from `proposed`: the save path with the
+  // temporary file's extension. The cleanup after a failure deletes that file, and nothing else.
+  virtual HRESULT TakeWorkingFile(TaskInfo& task, const CZQStringW& proposed) = 0;
 
   // For the back end. Each gives E_FAIL for a handle that no task has.
   HRESULT OnTaskConnecting(uint64_t handle);

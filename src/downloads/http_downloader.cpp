@@ -11,40 +11,30 @@
 namespace {
 
 constexpr DWORD kIdsAfter = 200'000'000;
-// What a finished working file that is not the size the request or the client gave fails with.
+// What a finished working file that is not the size the request or the server gave fails with.
 constexpr DWORD kWrongSize = ERROR_INVALID_DATA;
 
-CZQStringW WorkingFileOf(const DownloadParam& request) {
-  return request.m_strSavePath + kTempFileExt;
-}
+DWORD Low(uint64_t value) { return static_cast<DWORD>(value); }
 
 // The client keeps to the version of the file that it resumes; what is left to tell one file from
-// another is the address and the size.
-WorkingFileOrigin OriginOf(const DownloadParam& request, uint64_t size) {
-  return {request.m_strUrl, CZQStringW::Format(L"%I64u", size)};
-}
-
-// Nothing from another address, or of another size than the request's, is resumed.
-void KeepOnlyResumable(const DownloadParam& request) {
-  const CZQStringW working = WorkingFileOf(request);
-  const CZQStringW size = ResumableValidator(working, request.m_strUrl);
-  if (request.m_u64FileSize != 0 && size != OriginOf(request, request.m_u64FileSize).validator) {
-    DeleteFileUnderOSRoot(working);
-    ForgetOrigin(working);
-  }
-}
-
-// A short body can end like a whole one, so only a size that the request or the client gave tells
-// them apart. The client's is only its low 32 bits.
-bool HasTheSizeGiven(const DownloadParam& request, DWORD clientTotal) {
-  if (request.m_u64FileSize == 0 && clientTotal == 0) return true;
-  tagZQFileStatus status = {};
-  if (!FS::GetStatus(MakeOSRootPath(WorkingFileOf(request)), status)) return false;
-  return request.m_u64FileSize != 0 ? status.size == request.m_u64FileSize
-                                    : static_cast<DWORD>(status.size) == clientTotal;
+// another is the address and the size: the request's, or else the first answer's total, which the
+// record keeps. "0" is no size.
+WorkingFileOrigin OriginOf(const TaskInfo& task) {
+  const CZQStringW size = task.m_u64FileSize != 0
+                              ? SizeValidator(task.m_u64FileSize)
+                              : ResumableValidator(task.WorkingFile(), task.m_strUrl);
+  return {task.m_strUrl, size.IsEmpty() ? SizeValidator(0) : size};
 }
 
 }  // namespace
+
+bool CHttpDownloaderImpl::ExpectedSize::AgreesWith(uint64_t fileSize) const {
+  return size == 0 || (fromRequest ? fileSize == size : Low(fileSize) == Low(size));
+}
+
+bool CHttpDownloaderImpl::ExpectedSize::AgreesWithTotal(DWORD clientTotal) const {
+  return size == 0 || clientTotal == 0 || clientTotal == Low(size);
+}
 
 CHttpDownloaderImpl::InCall::InCall(CHttpDownloaderImpl& owner, const CHttpClient* client)
     : m_owner(owner) {
@@ -54,25 +44,45 @@ CHttpDownloaderImpl::InCall::InCall(CHttpDownloaderImpl& owner, const CHttpClien
 
 CHttpDownloaderImpl::CHttpDownloaderImpl() : CDownloaderBase(DownloaderType::Http, kIdsAfter) {}
 
+// A file there that is not ours, or another download's, leaves the task a numbered name beside it.
+HRESULT CHttpDownloaderImpl::TakeWorkingFile(TaskInfo& task, const CZQStringW& proposed) {
+  task.m_workingClaim = ClaimWorkingName(proposed);
+  return task.m_workingClaim ? S_OK : kTargetBusy;
+}
+
 HRESULT CHttpDownloaderImpl::DoCreateTask(const TaskInfo& task, uint64_t& handle) {
   DestroyRetired();
+  auto transfer = BeginTransfer(task);
+  if (!transfer) return E_FAIL;
+  handle = ++m_u64LastHandle;
+  m_mapTransfers.emplace(handle, std::move(*transfer));
+  return S_OK;
+}
+
+std::optional<CHttpDownloaderImpl::Transfer> CHttpDownloaderImpl::BeginTransfer(
+    const TaskInfo& task) {
+  const WorkingFileOrigin origin = OriginOf(task);
+  KeepOnlyResumable(task.WorkingFile(), origin);
+  auto client = StartClient(task);
+  if (!client) return std::nullopt;
+  // Before the first byte, so that a file that this leaves behind is known as ours.
+  RecordOrigin(task.WorkingFile(), origin);
+  const bool fromRequest = task.m_u64FileSize != 0;
+  return Transfer{
+      std::move(client), SpeedInfo(task.m_u64FileSize, TickNow()), {SizeOf(origin), fromRequest}};
+}
+
+std::shared_ptr<CHttpClient> CHttpDownloaderImpl::StartClient(const TaskInfo& task) {
   const auto client = std::make_shared<CHttpClient>();
   client->SetUIInterface(this);
   client->SetEventMask(CHttpClient::kAllEvents);
   client->SetAutoResume(TRUE);
   client->AddInfo(L"Cookie", task.m_strCookie);
   client->SetWithCookie(FALSE);
-  KeepOnlyResumable(task);
-
-  const CZQStringW path = MakeOSRootPath(WorkingFileOf(task));
-  if (!client->Download(task.m_strUrl, nullptr, path, 0, nullptr)) {
-    LogInfo(kDownloadLog, L"HttpDownload failed url(%s),path(%s)", task.m_strUrl, path);
-    Retire(client);
-    return E_FAIL;
-  }
-  handle = ++m_u64LastHandle;
-  m_mapTransfers.emplace(handle, Transfer{client, SpeedInfo(task.m_u64FileSize, TickNow())});
-  return S_OK;
+  if (client->Download(task.m_strUrl, nullptr, task.WorkingFile(), 0, nullptr)) return client;
+  LogInfo(kDownloadLog, L"HttpDownload failed url(%s),path(%s)", task.m_strUrl, task.WorkingFile());
+  Retire(client);
+  return nullptr;
 }
 
 void CHttpDownloaderImpl::DoCancel(uint64_t handle) {
@@ -94,12 +104,11 @@ void CHttpDownloaderImpl::OnDownloadStart(CHttpClient* client, DWORD done, DWORD
   const auto entry = m_mapTransfers.find(HandleOf(client));
   if (entry == m_mapTransfers.end()) return;
   auto& [handle, transfer] = *entry;
+  // The client checks only where a range begins, not that the file is still the size it was.
+  if (done != 0 && !transfer.expected.AgreesWithTotal(total)) return StartOver(handle, transfer);
   transfer.speed.Start(done, TickNow());
-  // A working file without a record is not resumed, so one that is killed before this starts over.
-  if (const TaskInfo* task = FindTaskByHandle(handle)) {
-    RecordOrigin(WorkingFileOf(*task), OriginOf(*task, task->m_u64FileSize));
-  }
-  NoteClientTotal(handle, transfer, total);
+  // Begun again, the file is of this answer's total.
+  if (done == 0 && !transfer.expected.fromRequest) TakeTotal(handle, transfer, total);
 }
 
 void CHttpDownloaderImpl::OnProgress(CHttpClient* client, DWORD done, DWORD total) {
@@ -107,7 +116,9 @@ void CHttpDownloaderImpl::OnProgress(CHttpClient* client, DWORD done, DWORD tota
   const auto entry = m_mapTransfers.find(HandleOf(client));
   if (entry == m_mapTransfers.end()) return;
   auto& [handle, transfer] = *entry;
-  NoteClientTotal(handle, transfer, total);
+  if (total != 0 && transfer.expected.size == 0 && !transfer.expected.fromRequest) {
+    TakeTotal(handle, transfer, total);
+  }
   OnTaskProgress(handle, transfer.speed.Percent(done, total),
                  transfer.speed.Sample(done, TickNow()));
 }
@@ -116,9 +127,14 @@ void CHttpDownloaderImpl::OnComplete(CHttpClient* client, DWORD error) {
   const InCall call(*this, client);
   client->CancelDownload();
   LogInfo(kDownloadLog, L"Http Download Complete err(%d)", error);
-  const uint64_t handle = HandleOf(client);
+  const auto entry = m_mapTransfers.find(HandleOf(client));
+  if (entry == m_mapTransfers.end()) return;
+  auto& [handle, transfer] = *entry;
   const bool whole = error == ERROR_SUCCESS || error == kHttpAlreadyComplete;
-  OnTaskFinished(handle, whole ? MoveToTarget(handle) : error);
+  const DWORD outcome = whole ? MoveToTarget(handle, transfer) : error;
+  // The server found the file whole at another size than it first gave: it has another file now.
+  if (outcome == kWrongSize && error == kHttpAlreadyComplete) return StartOver(handle, transfer);
+  OnTaskFinished(handle, outcome);
 }
 
 void CHttpDownloaderImpl::OnError(CHttpClient* client, DWORD error) {
@@ -134,23 +150,40 @@ uint64_t CHttpDownloaderImpl::HandleOf(const CHttpClient* client) const {
   return kNoTransferHandle;
 }
 
-// The record keeps the client's size when the request gave none.
-void CHttpDownloaderImpl::NoteClientTotal(uint64_t handle, Transfer& transfer, DWORD total) {
-  if (total == 0 || total == transfer.clientTotal) return;
-  transfer.clientTotal = total;
-  const TaskInfo* task = FindTaskByHandle(handle);
-  if (task && task->m_u64FileSize == 0) RecordOrigin(WorkingFileOf(*task), OriginOf(*task, total));
+// Without a size in the request, the first total that the server gives is the file's; the record
+// keeps it for a later resume.
+void CHttpDownloaderImpl::TakeTotal(uint64_t handle, Transfer& transfer, DWORD total) {
+  transfer.expected.size = total;
+  if (const TaskInfo* task = FindTaskByHandle(handle)) {
+    RecordOrigin(task->WorkingFile(), {task->m_strUrl, SizeValidator(total)});
+  }
 }
 
-DWORD CHttpDownloaderImpl::MoveToTarget(uint64_t handle) {
+// What the server sends does not go on with what the working file holds, which is ours: it goes,
+// and the download begins again from nothing, once.
+void CHttpDownloaderImpl::StartOver(uint64_t handle, Transfer& transfer) {
   const TaskInfo* task = FindTaskByHandle(handle);
-  const auto transfer = m_mapTransfers.find(handle);
-  if (!task || transfer == m_mapTransfers.end()) return ERROR_CANNOT_MAKE;
-  if (!HasTheSizeGiven(*task, transfer->second.clientTotal)) return kWrongSize;
-  const CZQStringW working = WorkingFileOf(*task);
-  if (!RenameFileUnderOSRoot(working, task->m_strSavePath)) return ERROR_CANNOT_MAKE;
-  ForgetOrigin(working);
-  return ERROR_SUCCESS;
+  if (!task) return;
+  LogInfo(kDownloadLog, L"Http Download starts over path(%s)", task->WorkingFile());
+  transfer.client->CancelDownload();
+  DeleteWorkingFile(task->WorkingFile());
+  auto next = transfer.startedOver ? std::nullopt : BeginTransfer(*task);
+  if (!next) return static_cast<void>(OnTaskFinished(handle, kWrongSize));
+  Retire(std::exchange(transfer, std::move(*next)).client);
+  transfer.startedOver = true;
+}
+
+DWORD CHttpDownloaderImpl::MoveToTarget(uint64_t handle, const Transfer& transfer) {
+  const TaskInfo* task = FindTaskByHandle(handle);
+  if (!task) return ERROR_CANNOT_MAKE;
+  // A short body can end like a whole one, so only a size that the request or the server gave
+  // tells them apart.
+  tagZQFileStatus status = {};
+  if (!FS::GetStatus(task->WorkingFile(), status) || !transfer.expected.AgreesWith(status.size)) {
+    return kWrongSize;
+  }
+  return RenameFileUnderOSRoot(task->WorkingFile(), task->m_strSavePath) ? ERROR_SUCCESS
+                                                                         : ERROR_CANNOT_MAKE;
 }
 
 void CHttpDownloaderImpl::Retire(std::shared_ptr<CHttpClient> client) {

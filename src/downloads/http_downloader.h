@@ -1,6 +1,7 @@
 // Downloads through the host's HTTP client, into a temporary file beside the target.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "downloads/downloader_base.h"
@@ -12,10 +13,22 @@ class CHttpDownloaderImpl : public CDownloaderBase, private CZQHttpDownloadSink 
   CHttpDownloaderImpl();
 
  private:
+  // What the finished file must measure: the request's size, whole, or else the server's total,
+  // of which the client tells only the low 32 bits. 0 when neither is known.
+  struct ExpectedSize {
+    bool AgreesWith(uint64_t fileSize) const;
+    // A total of 0 is none, and shows nothing.
+    bool AgreesWithTotal(DWORD clientTotal) const;
+
+    uint64_t size = 0;
+    bool fromRequest = false;
+  };
+
   struct Transfer {
     std::shared_ptr<CHttpClient> client;
     SpeedInfo speed;
-    DWORD clientTotal = 0;  // The low 32 bits of the size that the client last gave; 0 for none.
+    ExpectedSize expected;
+    bool startedOver = false;
   };
 
   // Marks a client as inside a call to this sink, which it may not be destroyed in. Holds the
@@ -34,7 +47,7 @@ class CHttpDownloaderImpl : public CDownloaderBase, private CZQHttpDownloadSink 
 
   HRESULT DoCreateTask(const TaskInfo& task, uint64_t& handle) override;
   void DoCancel(uint64_t handle) override;
-  bool MayWriteInPlace() const override { return false; }
+  HRESULT TakeWorkingFile(TaskInfo& task, const CZQStringW& proposed) override;
 
   void OnConnecting(CHttpClient* client, LPCWSTR) override;
   void OnConnected(CHttpClient* client) override;
@@ -43,9 +56,13 @@ class CHttpDownloaderImpl : public CDownloaderBase, private CZQHttpDownloadSink 
   void OnComplete(CHttpClient* client, DWORD error) override;
   void OnError(CHttpClient* client, DWORD error) override;
 
+  // Nothing when the client refuses the request.
+  std::optional<Transfer> BeginTransfer(const TaskInfo& task);
+  std::shared_ptr<CHttpClient> StartClient(const TaskInfo& task);
   uint64_t HandleOf(const CHttpClient* client) const;
-  void NoteClientTotal(uint64_t handle, Transfer& transfer, DWORD total);
-  DWORD MoveToTarget(uint64_t handle);
+  void TakeTotal(uint64_t handle, Transfer& transfer, DWORD total);
+  void StartOver(uint64_t handle, Transfer& transfer);
+  DWORD MoveToTarget(uint64_t handle, const Transfer& transfer);
   // Stops a client; it goes once no call of it is under way.
   void Retire(std::shared_ptr<CHttpClient> client);
   void DestroyRetired();

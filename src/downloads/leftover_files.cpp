@@ -5,39 +5,31 @@
 #include "downloads/working_file_origin.h"
 #include "frame/hostsdk/paths.h"
 #include "frame/hostsdk/posted_task.h"
+#include "frame/hostsdk/target_claim.h"
 
 namespace {
 
 constexpr int64_t kDeletionDelayMs = 200;
 
-struct Leftover {
-  void Delete() const {
-    if (alsoSavePath) DeleteFileUnderOSRoot(savePath);
-    DeleteFileUnderOSRoot(savePath + kTempFileExt);
-    ForgetOrigin(savePath + kTempFileExt);
-  }
-
-  CZQStringW savePath;
-  bool alsoSavePath;
-};
-
-std::vector<Leftover> g_pending;
+std::vector<CZQStringW> g_pending;
 
 }  // namespace
 
-void QueueFileDeletion(const CZQStringW& savePath, bool alsoSavePath) {
-  g_pending.push_back({savePath, alsoSavePath});
+void QueueFileDeletion(const CZQStringW& workingFile) {
+  // A record without its file has nothing to wait for.
+  if (!IsOnDisk(MakeOSRootPath(workingFile))) return ForgetOrigin(workingFile);
+  g_pending.push_back(workingFile);
   PostToMainLoop(DeletePendingFiles, kDeletionDelayMs);
 }
 
 void DeletePendingFiles() {
-  for (const Leftover& leftover : std::exchange(g_pending, {})) leftover.Delete();
+  for (const CZQStringW& workingFile : std::exchange(g_pending, {})) DeleteWorkingFile(workingFile);
 }
 
-void DeletePendingFilesOf(const CZQStringW& savePath) {
-  std::erase_if(g_pending, [&](const Leftover& leftover) {
-    const bool matches = IsSamePath(leftover.savePath, savePath);
-    if (matches) leftover.Delete();
+void DeletePendingFilesOf(const CZQStringW& workingFile) {
+  std::erase_if(g_pending, [&](const CZQStringW& pending) {
+    const bool matches = IsSamePath(pending, workingFile);
+    if (matches) DeleteWorkingFile(pending);
     return matches;
   });
 }

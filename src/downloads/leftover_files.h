@@ -5,9 +5,9 @@
 
 inline constexpr wchar_t kTempFileExt[] = L".tdl";
 
-// The back end gets a moment to close its files first. The temporary file and its
-// record always go.
-void QueueFileDeletion(const CZQStringW& savePath, bool alsoSavePath);
-// At once: all that is queued, or what is queued for one path.
+// Of a working file that the back end knows as its own, with its record. The back end gets a
+// moment to close it first. Nothing else is deleted: a file at the target may be the user's.
+void QueueFileDeletion(const CZQStringW& workingFile);
+// At once: all that is queued, or what is queued for one working file.
 void DeletePendingFiles();
-void DeletePendingFilesOf(const CZQStringW& savePath);
+void DeletePendingFilesOf(const CZQStringW& workingFile);

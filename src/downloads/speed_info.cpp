@@ -7,6 +7,8 @@
 namespace {
 
 constexpr size_t kMostSamples = 6;
+// The client's total is only its low 32 bits, so a count that reaches it shows no end.
+constexpr float kMostPercentOfTheClientsTotal = 99.9f;
 
 }  // namespace
 
@@ -43,5 +45,5 @@ float SpeedInfo::Percent(DWORD done, DWORD clientTotal) const {
   const uint64_t total = m_u64Total ? m_u64Total : clientTotal;
   const float percent =
       total ? static_cast<float>(Widen(done)) * 100 / static_cast<float>(total) : 0;
-  return std::clamp(percent, 0.0f, 100.0f);
+  return std::clamp(percent, 0.0f, m_u64Total ? 100.0f : kMostPercentOfTheClientsTotal);
 }

@@ -15,7 +15,8 @@ class SpeedInfo {
   void Start(DWORD done, DWORD tick);
   // Bytes a second, as the mean of the last few samples. 0 while the count does not grow.
   int Sample(DWORD done, DWORD tick);
-  // Within 0 and 100, whatever the sizes.
+  // Within 0 and 100, whatever the sizes. From the client's total, below 100: only the end of the
+  // download shows the file whole.
   float Percent(DWORD done, DWORD clientTotal) const;
 
  private:

@@ -1,6 +1,7 @@
 #include "downloads/working_file_origin.h"
 
 #include <optional>
+#include <vector>
 
 #include "frame/hostsdk/handles.h"
 #include "frame/hostsdk/paths.h"
@@ -45,24 +46,55 @@ bool WriteOrigin(const CZQStringW& workingFile, const WorkingFileOrigin& origin)
 
 }  // namespace
 
+CZQStringW SizeValidator(uint64_t size) { return CZQStringW::Format(L"%I64u", size); }
+
+uint64_t SizeOf(const WorkingFileOrigin& origin) {
+  return _wcstoui64(origin.validator, nullptr, 10);
+}
+
 CZQStringW ResumableValidator(const CZQStringW& workingFile, const CZQStringW& url) {
   const auto origin = ReadOrigin(workingFile);
-  if (origin && origin->url == url && !origin->validator.IsEmpty() &&
-      FS::IsFileExist(MakeOSRootPath(workingFile))) {
-    return origin->validator;
+  const bool resumable = origin && origin->url == url && IsOnDisk(MakeOSRootPath(workingFile));
+  return resumable ? origin->validator : CZQStringW();
+}
+
+bool IsFreeOrOurs(const CZQStringW& workingFile) {
+  return ReadOrigin(workingFile) ||
+         (!IsOnDisk(MakeOSRootPath(workingFile)) && !IsOnDisk(RecordPath(workingFile)));
+}
+
+TargetClaim ClaimWorkingName(const CZQStringW& workingFile) {
+  // Held until the search ends, so that none is found again.
+  std::vector<TargetClaim> passedOver;
+  TargetClaim claim = TargetClaim::Take(workingFile);
+  if (!claim) claim = TargetClaim::TakeFree(workingFile);
+  while (claim && !IsFreeOrOurs(claim.Path())) {
+    passedOver.push_back(std::exchange(claim, TargetClaim::TakeFree(workingFile)));
   }
-  DeleteFileUnderOSRoot(workingFile);
-  ForgetOrigin(workingFile);
-  return {};
+  return claim;
+}
+
+void KeepOnlyResumable(const CZQStringW& workingFile, const WorkingFileOrigin& origin) {
+  if (ResumableValidator(workingFile, origin.url) != origin.validator &&
+      IsFreeOrOurs(workingFile)) {
+    DeleteWorkingFile(workingFile);
+  }
 }
 
 void RecordOrigin(const CZQStringW& workingFile, const WorkingFileOrigin& origin) {
+  if (IsOnDisk(RecordPath(workingFile)) && !ReadOrigin(workingFile))
+    return;  // Not ours to replace.
   if (origin.validator.IsEmpty() || !IsOneLine(origin.url) || !IsOneLine(origin.validator) ||
       !WriteOrigin(workingFile, origin)) {
     ForgetOrigin(workingFile);
   }
 }
 
-void ForgetOrigin(const CZQStringW& workingFile) { DeleteFileW(RecordPath(workingFile)); }
+void ForgetOrigin(const CZQStringW& workingFile) {
+  if (ReadOrigin(workingFile)) DeleteFileW(RecordPath(workingFile));
+}
 
-bool HasOrigin(const CZQStringW& workingFile) { return ReadOrigin(workingFile).has_value(); }
+void DeleteWorkingFile(const CZQStringW& workingFile) {
+  DeleteFileUnderOSRoot(workingFile);
+  ForgetOrigin(workingFile);
+}

@@ -66,9 +66,9 @@ for path in cut claims-more; do
   expect_mine "$path"
 done
 
-# stop_halfway PATH: leaves the half of a fetch that is killed, with what it keeps beside it.
+# stop_halfway URL: leaves the half of a fetch that is killed, with what it keeps beside it.
 stop_halfway() {
-  "$STASHBAY_WINE" "$program" --home "$work/home" fetch "$server/$1" to/file >out 2>err &
+  "$STASHBAY_WINE" "$program" --home "$work/home" fetch "$1" to/file >out 2>err &
   local fetching=$!
   until [[ -e to/file.tdl.origin && $(stat -c %s to/file.tdl) -ge 131072 ]]; do sleep 0.1; done
   kill -KILL "$fetching"
@@ -79,7 +79,7 @@ stop_halfway() {
 # new file under the old request.
 for path in resumes then-ignores-range then-wrong-offset then-changes then-lies; do
   echo mine >to/file
-  stop_halfway "$path"
+  stop_halfway "$server/$path"
   expect_exit 0 fetch "$server/$path" to/file
   [[ $path == then-changes || $path == then-lies ]] && expected=changed || expected=served
   expect_as_served "$expected" "$path"
@@ -88,12 +88,60 @@ done
 # Half of the file from one address, and a whole one from an older version: neither becomes part
 # of a file from another.
 head -c 262144 /dev/urandom >home/cloud/other
-stop_halfway held
+stop_halfway "$server/held"
 expect_exit 0 fetch "$site/other" to/file
 expect_as_served home/cloud/other "another address"
+# Without a record of ours beside it, a working file may be the user's: it stays as it is.
 head -c 262144 served >to/file.tdl
 expect_exit 0 fetch "$site/other" to/file
-expect_as_served home/cloud/other "an older version"
+cmp home/cloud/other to/file && cmp served to/file.tdl || fail "an older version was taken"
+rm to/file.tdl
+
+# A file of the user's under a working file's name, whether the user or a download put it there.
+rm -rf to && mkdir to
+echo notes >to/notes.tdl
+expect_exit 0 fetch "$server/whole" to/notes
+expect_exit 0 fetch "$site/big" to/a.tdl
+expect_exit 0 fetch "$server/whole" to/a
+cmp served to/notes && cmp served to/a && cmp home/cloud/big to/a.tdl || fail "a file was taken"
+[[ $(cat to/notes.tdl) == notes && $(ls to | xargs) == 'a a.tdl notes notes.tdl' ]] ||
+  fail "left: $(ls to | xargs)"
+
+# A download that was killed leaves its working file, which another may then finish in place of.
+# The first then starts over: it goes on only from a working file that is still its own.
+rm -rf to && mkdir to
+head -c 16384 /dev/urandom >home/cloud/small
+stop_halfway "$server/resumes-after-another"
+expect_exit 0 fetch "$site/small" to/file.tdl
+expect_exit 0 fetch "$server/resumes-after-another" to/file
+cmp served to/file && cmp home/cloud/small to/file.tdl || fail "a working file was shared"
+[[ $(ls to | xargs) == 'file file.tdl' ]] || fail "left: $(ls to | xargs)"
+rm to/file.tdl
+
+# Resumes that the answer does not go on with, which the host's server cannot give: of another
+# total, a range short of the end, the file found whole at another size, or cut without a total.
+# Each fails, or gives exactly the file that is served now; the user's file stays until the end.
+exec 4> >(exec "$STASHBAY_WINE" "$loopback" --lying-resumes served changed >liar)
+until [[ -s liar ]]; do sleep 0.1; done
+liar=$(tr -d '\r\n' <liar)
+{ cat changed && head -c 65536 changed; } >longer
+head -c 131072 changed >shorter
+for answer in another-total:longer a-range-short-of-the-end:served whole-at-another-size:shorter \
+  whole-at-another-size-untagged:shorter no-total-and-cut:; do
+  path=${answer%:*} now=${answer#*:}
+  echo mine >to/file
+  stop_halfway "$liar/$path"
+  code=0
+  host fetch "$liar/$path" to/file >out 2>err || code=$?
+  if ((code == 0)) && [[ -n $now ]]; then
+    expect_as_served "$now" "$path"
+  elif ((code == 1)); then
+    [[ $(cat to/file) == mine && $(ls to) == file ]] || fail "$path left: $(ls to | xargs)"
+  else
+    fail "$path: the fetch exited with $code"
+  fi
+done
+exec 4>&-
 exec 3>&-
 
 # A target that cannot be written is refused in words before a byte moves, and nothing is left.

@@ -1,8 +1,14 @@
 // A web server on 127.0.0.1 for the console program's tests, whose answers go wrong in the ways
 // that real servers' do. It serves FILE under a path for each way, and CHANGED where the file
 // changes between a download and its resumption; it prints its address, and runs until its
-// standard input ends.
+// standard input ends. With --lying-resumes it gives the answers to a resumption that the host's
+// server cannot.
+#include <winsock2.h>
+
 #include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
 
 #include "devhost/services/http/http_server.h"
 
@@ -20,11 +26,113 @@ HttpServer::Handler HeldAtFirst(HttpResponse held, HttpResponse then) {
   };
 }
 
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(file, std::ios::binary).rdbuf();
+  return bytes.str();
+}
+
+// What a path answers a request with a range, and one without, which gets the file as it is now.
+struct LyingResume {
+  std::string rangeHead;  // The status and the fields.
+  std::string rangeBody;
+  std::string wholeFields;
+  std::string whole;
+};
+
+void SendAnswer(SOCKET peer, const std::string& head, const std::string& body, bool sized = true) {
+  const std::string length = sized ? "Content-Length: " + std::to_string(body.size()) + "\r\n" : "";
+  const std::string bytes = "HTTP/1.1 " + head + "Connection: close\r\n" + length + "\r\n" + body;
+  send(peer, bytes.data(), static_cast<int>(bytes.size()), 0);
+}
+
+// Each path's first answer gives the head of FILE and waits for the client to go, so that it can be
+// stopped with a working file; later ones answer as the path says.
+int ServeLyingResumes(const std::filesystem::path& file, const std::filesystem::path& changed) {
+  const std::string served = ReadAll(file);
+  const std::string other = ReadAll(changed);
+  const size_t half = served.size() / 2;
+  const size_t quarter = half / 2;
+  const std::string longer = other + other.substr(0, quarter);
+  const auto range = [](size_t from, size_t last, size_t size) {
+    return "Content-Range: bytes " + std::to_string(from) + "-" + std::to_string(last) + "/" +
+           std::to_string(size) + "\r\n";
+  };
+  const std::string tag = "ETag: \"v\"\r\n";
+  const std::string newTag = "ETag: \"new\"\r\n";
+  const std::string unsatisfiable =
+      "416 -\r\nContent-Range: bytes */" + std::to_string(half) + "\r\n";
+  const std::map<std::string, LyingResume> paths = {
+      {"/another-total",
+       {"206 -\r\n" + tag + range(half, longer.size() - 1, longer.size()), longer.substr(half), tag,
+        longer}},
+      {"/a-range-short-of-the-end",
+       {"206 -\r\n" + tag + range(half, half + quarter - 1, served.size()),
+        served.substr(half, quarter), tag, served}},
+      {"/whole-at-another-size", {unsatisfiable + newTag, "", newTag, other.substr(0, half)}},
+      {"/whole-at-another-size-untagged", {unsatisfiable, "", "", other.substr(0, half)}},
+      {"/no-total-and-cut",
+       {"206 -\r\n" + tag + range(half, served.size() - 1, served.size()),
+        served.substr(half, quarter), tag, served}},
+  };
+
+  WSADATA winsock;
+  WSAStartup(MAKEWORD(2, 2), &winsock);
+  const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int size = sizeof address;
+  if (bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      listen(listener, SOMAXCONN) != 0 ||
+      getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    return 1;
+  }
+  std::thread([&, listener] {
+    std::set<std::string> answered;
+    for (SOCKET peer; (peer = accept(listener, nullptr, nullptr)) != INVALID_SOCKET;) {
+      std::string head(64 * 1024, '\0');
+      head.resize(std::max(recv(peer, head.data(), static_cast<int>(head.size()), 0), 0));
+      std::istringstream line(head);
+      std::string method, path;
+      line >> method >> path;
+      CharLowerBuffA(head.data(), static_cast<DWORD>(head.size()));
+      const auto found = paths.find(path);
+      if (found == paths.end()) {
+        SendAnswer(peer, "404 -\r\n", "");
+      } else if (answered.insert(path).second) {
+        SendAnswer(peer,
+                   "200 -\r\n" + tag + "Content-Length: " + std::to_string(served.size()) + "\r\n",
+                   served.substr(0, half), false);
+        while (recv(peer, head.data(), static_cast<int>(head.size()), 0) > 0) {
+        }
+      } else if (head.find("\r\nrange:") != std::string::npos) {
+        const LyingResume& answer = found->second;
+        SendAnswer(peer, answer.rangeHead, answer.rangeBody, path != "/no-total-and-cut");
+      } else {
+        SendAnswer(peer, "200 -\r\n" + found->second.wholeFields, found->second.whole);
+      }
+      shutdown(peer, SD_SEND);
+      closesocket(peer);
+    }
+  }).detach();
+
+  wprintf(L"http://127.0.0.1:%d\n", ntohs(address.sin_port));
+  fflush(stdout);
+  while (getchar() != EOF) {
+  }
+  closesocket(listener);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (argc == 4 && argv[1] == std::wstring_view(L"--lying-resumes")) {
+    return ServeLyingResumes(argv[2], argv[3]);
+  }
   if (argc != 3) {
-    fputs("usage: loopback_server FILE CHANGED\n", stderr);
+    fputs("usage: loopback_server [--lying-resumes] FILE CHANGED\n", stderr);
     return 2;
   }
   const std::filesystem::path file = argv[1];
@@ -48,6 +156,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   const std::pair<const char*, HttpResponse> resumed[] = {
       {"/resumes", {}},
+      {"/resumes-after-another", {}},
       {"/then-ignores-range", {.ignoresRange = true}},
       {"/then-wrong-offset", {.rangeFrom = half / 2}},
       {"/then-changes", {.file = changed, .etag = "\"changed\""}},

@@ -23,6 +23,7 @@ constexpr uint64_t kCleanupMs = 200;
 struct Events : Listener<IDownloaderEvent> {
   STDMETHODIMP OnDownloadProgress(IDownloader*, uint64_t, float now, int speed) override {
     percent = now;
+    percents.push_back(now);
     speeds.push_back(speed);
     if (onProgress) onProgress();
     return S_OK;
@@ -45,6 +46,7 @@ struct Events : Listener<IDownloaderEvent> {
   const DWORD thread = GetCurrentThreadId();
   std::vector<std::string> names;
   float percent = 0;
+  std::vector<float> percents;
   std::vector<int> speeds;
   std::optional<DWORD> error;
   std::function<void()> onProgress;
@@ -95,21 +97,29 @@ class DownloadsTest : public PluginTest {
   CZQStringW ServeHalf() const { return Serve({.holdAt = kHalf}); }
 
   // An HTTP download whose first answer, `first`, stops halfway, paused there. Later answers from
-  // its path are `then`. Both are of the source unless they name another file.
-  Task PausedHalfway(const std::string& path, HttpResponse first, HttpResponse then,
-                     LPCWSTR name = L"日记.bin") const {
-    for (HttpResponse* response : {&first, &then}) {
-      if (response->file.empty()) response->file = Source();
-      response->cookie = Util::Convert::Utf8FromWS(kCookie);
-    }
+  // its path are `later`'s. All are of the source unless they name another file.
+  using Later = std::function<HttpResponse(const HttpRequest&)>;
+  Task PausedHalfway(const std::string& path, HttpResponse first, Later later,
+                     LPCWSTR name = L"日记.bin", DWORD size = kSize) const {
     first.holdAt = kHalf;
     const auto answered = std::make_shared<std::atomic<bool>>(false);
-    const CZQStringW url = The<HttpServer>().Handle(
-        path, [=](const HttpRequest&) { return answered->exchange(true) ? then : first; });
-    Task task = Start(Http, url, name);
+    const CZQStringW url = The<HttpServer>().Handle(path, [=, this](const HttpRequest& request) {
+      return OfTheSource(answered->exchange(true) ? later(request) : first);
+    });
+    Task task = Start(Http, url, name, size);
     EXPECT_TRUE(task.AwaitHalf());
     EXPECT_HR(Get(Http)->Pause(task.id), S_OK);
     return task;
+  }
+  Task PausedHalfway(const std::string& path, HttpResponse first, HttpResponse then,
+                     LPCWSTR name = L"日记.bin") const {
+    return PausedHalfway(
+        path, first, [then](const HttpRequest&) { return then; }, name);
+  }
+  HttpResponse OfTheSource(HttpResponse response) const {
+    if (response.file.empty()) response.file = Source();
+    response.cookie = Util::Convert::Utf8FromWS(kCookie);
+    return response;
   }
 
   Task Start(DownloaderType type, LPCWSTR url, LPCWSTR name = L"日记.bin",
@@ -166,10 +176,8 @@ TEST_P(BackEndTest, ResumesFromWhereItWasPaused) {
   The<Loop>().Advance(kCleanupMs);
   CZQBSTR extension;
   BackEnd()->GetTempFileExt(extension.Put());
-  // With the record of where it came from, for the back ends that go on from it.
-  std::vector<CZQStringW> kept = {PartialName()};
-  if (GetParam() != Accelerated) kept.push_back(PartialName() + L".origin");
-  EXPECT_THAT(Files(), testing::ElementsAreArray(kept));
+  // With the record of where it came from, which also makes it ours.
+  EXPECT_THAT(Files(), ElementsAre(PartialName(), PartialName() + L".origin"));
   EXPECT_EQ(extension.View(), GetParam() == Cloud ? L".pxdl" : L".tdl");
 
   The<Faults>().Fail("http.start", 1);
@@ -331,14 +339,81 @@ TEST_P(CloudShutdownTest, ALaterDownloadTakesNothingFromTheOneBefore) {
   EXPECT_THAT(before.events->names, ElementsAre("connecting", "connected"));
 }
 
-TEST_F(DownloadsTest, CleanupTakesANewFileAtTheTargetOnlyWhereTheBackEndMayHaveWrittenIt) {
+// Nothing shows a file at the target to be the back end's, so it may be one that the user saved.
+TEST_F(DownloadsTest, ACancelLeavesAFileThatTheUserSavedAtTheTargetMeanwhile) {
   for (const DownloaderType type : {Accelerated, Http}) {
     const Task task = Start(type, ServeHalf());
     WriteBytes(Target(), "saved meanwhile");
     Get(type)->Cancel(task.id);
     The<Loop>().Advance(kCleanupMs);
-    EXPECT_EQ(exists(Target()), type == Http);
+    EXPECT_EQ(ReadBytes(Target()), "saved meanwhile");
+    EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
+    remove(Target());
   }
+}
+
+// A file beside the target under the name of a working file or of its record may be the user's:
+// no download goes on from it, nor deletes it, whether the download ends or is cancelled.
+TEST_F(DownloadsTest, AFileOfTheUsersUnderAWorkingFilesNameIsNeitherTakenNorDeleted) {
+  const std::pair<LPCWSTR, LPCWSTR> cases[] = {{L"a", L"a.tdl"}, {L"b", L"b.tdl.origin"}};
+  for (const auto& [target, usersFile] : cases) {
+    SCOPED_TRACE(Util::Convert::Utf8FromWS(usersFile));
+    WriteBytes(Target(usersFile), "notes");
+    // The service chooses its working file, so it cannot be given another.
+    EXPECT_HR(Start(Accelerated, Serve(), target).started, E_FAIL);
+    EXPECT_EQ(Start(Http, Serve(), target).AwaitEnd(), 0u);
+    EXPECT_TRUE(HaveSameBytes(Source(), Target(target)));
+  }
+  for (const auto& [target, usersFile] : cases) {
+    const Task cancelled = Start(Http, ServeHalf(), target);
+    ASSERT_TRUE(cancelled.AwaitHalf());
+    Get(Http)->Cancel(cancelled.id);
+  }
+  The<HttpServer>().ReleaseHeld();
+  The<Loop>().Advance(kCleanupMs);
+  for (const auto& [target, usersFile] : cases) EXPECT_EQ(ReadBytes(Target(usersFile)), "notes");
+  EXPECT_THAT(Files(), ElementsAre(L"a", L"a.tdl", L"b", L"b.tdl.origin"));
+}
+
+// A claimed working file is refused to every other download, as its target, or as a working file
+// that the service would choose; where the back end chooses, it takes another name.
+TEST_F(DownloadsTest, NoDownloadWritesAnothersWorkingFile) {
+  WriteBytes(Path("other.bin"), std::string(16 * kKiB, 'o'));
+  const CZQStringW other = The<HttpServer>().Serve("/other", {.file = Path("other.bin")});
+  const Task first = PausedHalfway("/first", {}, HttpResponse{});  // Writing 日记.bin.tdl.
+  const Task second = PausedHalfway("/second", {}, HttpResponse{}, L"x.tdl");
+  for (const DownloaderType type : {Accelerated, Http}) {
+    EXPECT_HR(Start(type, other, L"日记.bin.tdl", 0).started, kTargetBusy);
+  }
+  EXPECT_HR(Start(Accelerated, other, L"x", 0).started, kTargetBusy);
+  EXPECT_EQ(Start(Http, other, L"x", 0).AwaitEnd(), 0u);
+
+  The<HttpServer>().ReleaseHeld();
+  for (const Task* paused : {&first, &second}) {
+    EXPECT_HR(Get(Http)->Resume(paused->id), S_OK);
+    EXPECT_EQ(paused->AwaitEnd(), 0u);
+  }
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_TRUE(HaveSameBytes(Source(), Target()));
+  EXPECT_TRUE(HaveSameBytes(Source(), Target(L"x.tdl")));
+  EXPECT_TRUE(HaveSameBytes(Path("other.bin"), Target(L"x")));
+  EXPECT_THAT(Files(), ElementsAre(L"x", L"x.tdl", L"日记.bin"));
+}
+
+// A download that was killed leaves its working file and the record that makes it ours. Another
+// download may then finish in its place, and its file is no working file after that.
+TEST_F(DownloadsTest, AFinishedFileIsNoLongerTheWorkingFileThatItReplaced) {
+  const CZQStringW url = Serve();
+  const CZQStringW working = Target(L"日记.bin.tdl").c_str();
+  WriteBytes(working.GetString(), ReadBytes(Source()).substr(0, kHalf));
+  RecordOrigin(working, {url, L"65536"});
+  WriteBytes(Path("other.bin"), std::string(16 * kKiB, 'o'));
+  const CZQStringW other = The<HttpServer>().Serve("/other", {.file = Path("other.bin")});
+
+  EXPECT_EQ(Start(Http, other, L"日记.bin.tdl", 0).AwaitEnd(), 0u);
+  EXPECT_EQ(Start(Http, url).AwaitEnd(), 0u);
+  EXPECT_TRUE(HaveSameBytes(Source(), Target()));
+  EXPECT_TRUE(HaveSameBytes(Path("other.bin"), working.GetString()));
 }
 
 TEST_F(DownloadsTest, APartialFileIsUsedOnlyAsFarAsTheServerAgrees) {
@@ -402,6 +477,72 @@ TEST_F(DownloadsTest, AResumeAgainstAChangedFileGivesExactlyTheNewFile) {
   }
   The<Loop>().Advance(kCleanupMs);
   EXPECT_EQ(Files().size(), std::size(cases));
+}
+
+// Without a size in the request, the first answer's total is the file's. A resume whose answer is
+// of another total or stops short of it, or that finds the file whole at another size, starts
+// over; one whose size shows only at the end fails. The user's file stays until the end.
+TEST_F(DownloadsTest, AResumeGoesOnOnlyWithAFileOfTheFirstAnswersSize) {
+  const std::string whole = ReadBytes(Source());
+  WriteBytes(Path("longer.bin"), std::string(kSize + kHalf, 'l'));
+  WriteBytes(Path("shorter.bin"), std::string(kHalf, 's'));
+  const HttpResponse longer = {.file = Path("longer.bin"), .etag = "\"v\""};
+  const auto ranged = [](HttpResponse range, HttpResponse otherwise) {
+    return [=](const HttpRequest& request) {
+      return request.Header("range").empty() ? otherwise : range;
+    };
+  };
+  const struct {
+    std::string path;
+    HttpResponse first;
+    Later later;
+    std::optional<std::filesystem::path> served;  // Nothing: the download fails.
+  } cases[] = {
+      {"/another-total", {.etag = "\"v\""}, ranged(longer, longer), Path("longer.bin")},
+      {"/a-range-short-of-the-end", {}, ranged({.claimedLength = kHalf / 2}, {}), Source()},
+      {"/whole-at-another-size",
+       {},
+       ranged({.file = Path("shorter.bin"), .ignoresIfRange = true}, {.file = Path("shorter.bin")}),
+       Path("shorter.bin")},
+      {"/no-total-and-cut",
+       {},
+       ranged({.withoutLength = true, .cutAt = kHalf + kHalf / 2}, {}),
+       std::nullopt},
+  };
+  std::vector<Task> paused;
+  for (const auto& [path, first, later, served] : cases) {
+    const std::wstring name = Util::Convert::Utf8ToWS(path.substr(1)).GetString();
+    WriteBytes(Target(name.c_str()), "old");
+    paused.push_back(PausedHalfway(path, first, later, name.c_str(), 0));
+  }
+  The<HttpServer>().ReleaseHeld();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::wstring name = Util::Convert::Utf8ToWS(cases[i].path.substr(1)).GetString();
+    SCOPED_TRACE(cases[i].path);
+    EXPECT_HR(Get(Http)->Resume(paused[i].id), S_OK);
+    const auto served = cases[i].served;
+    EXPECT_EQ(paused[i].AwaitEnd() == 0u, served.has_value());
+    if (served) {
+      EXPECT_TRUE(HaveSameBytes(*served, Target(name.c_str())));
+    } else {
+      EXPECT_EQ(ReadBytes(Target(name.c_str())), "old");
+    }
+  }
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_EQ(Files().size(), std::size(cases));
+}
+
+// The client tells the low 32 bits of the total, so a file of 4 GiB and 64 KiB that is cut at
+// 64 KiB looks whole to it; only the end of the download may say so.
+TEST_F(DownloadsTest, TheClientsTotalNeverShowsTheDownloadAtItsEndBeforeItEnds) {
+  The<Faults>().Fail("http.lengthCheck");
+  constexpr uint64_t k4GiB = uint64_t{4} * 1024 * kKiB * kKiB;
+  const Task task = Start(Http, Serve({.claimedLength = k4GiB + kSize}), L"日记.bin", 0);
+  EXPECT_EQ(task.AwaitEnd(), 0u);
+  ASSERT_THAT(task.events->percents, testing::SizeIs(testing::Gt(1u)));
+  EXPECT_EQ(task.events->percents.back(), 100);
+  task.events->percents.pop_back();
+  EXPECT_THAT(task.events->percents, testing::Each(testing::Lt(100)));
 }
 
 // The bytes that a resumed transfer found on disk did not just come.
@@ -505,7 +646,7 @@ TEST_F(DownloadsTest, AWorkingFileGoesOnOnlyWhenItComesFromTheSameAddressAndVers
                                record == Record::OtherVersion ? CZQStringW(L"\"v1\"") : version});
       }
       // Without a record of ours, the file is the user's.
-      const bool kept = record == Record::None && type == Cloud;
+      const bool kept = record == Record::None;
 
       EXPECT_EQ(Start(type, url).AwaitEnd(), 0u);
       EXPECT_TRUE(HaveSameBytes(Source(), Target()));
@@ -515,6 +656,7 @@ TEST_F(DownloadsTest, AWorkingFileGoesOnOnlyWhenItComesFromTheSameAddressAndVers
       if (kept) {
         EXPECT_THAT(Files(), testing::UnorderedElementsAre(L"日记.bin", workingName));
         EXPECT_EQ(ReadBytes(working.GetString()), partial);
+        remove(std::filesystem::path(working.GetString()));
       } else {
         EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
       }

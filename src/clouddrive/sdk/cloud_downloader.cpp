@@ -30,7 +30,7 @@ bool ClaimWorkingFiles(PxDownloadTask& task) {
   std::vector<TargetClaim> passed;  // Held meanwhile, so that each turn finds another name.
   while (TargetClaim working = TargetClaim::TakeFree(first)) {
     const CZQStringW partial = working.Path() + kCloudSdkTempExt;
-    if (!IsOnDisk(partial) || HasOrigin(partial)) {
+    if (IsFreeOrOurs(partial)) {
       if (TargetClaim claim = TargetClaim::Take(partial)) {
         task.m_workingClaim = std::move(working);
         task.m_partialClaim = std::move(claim);
