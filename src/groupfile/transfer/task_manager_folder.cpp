@@ -3,6 +3,7 @@
 
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/paths.h"
+#include "frame/hostsdk/target_claim.h"
 #include "groupfile/transfer/task_manager.h"
 #include "groupfile/transfer/task_states.h"
 
@@ -12,6 +13,7 @@ namespace {
 // fill the memory.
 constexpr DWORD kMostFolderFiles = 5'000;
 constexpr DWORD kMostFolderPages = 1'000;  // Of five files each, the most that the server sends.
+constexpr wchar_t kReplaceLogTag[] = L"GroupShareHandler";
 
 // Null while the server may be asked for the next page; else why not.
 LPCWSTR WhyListNoFurther(const DownloadTask& folder, const Bag& page, DWORD startIndex,
@@ -31,17 +33,25 @@ CZQStringW ChooseTarget(const tagFileTask& folder, const CZQStringW& listedName)
 }
 
 // Only now that its list has come does the folder take the place of a file that the user let go.
+// The file steps aside, under a name that no download takes meanwhile, and goes only once the
+// folder is there: whatever fails on the way, the user's file is back where it was.
 bool MakeFolder(const DownloadTask& folder) {
   const CZQStringW& path = folder.m_strLocalPath;
   if (FS::IsDirectoryExist(path)) return true;
-  if (folder.m_bReplacesFile && FS::IsFileExist(path)) {
-    LogInfo(L"GroupShareHandler", L"%s", L"下载文件另存为时删除原来文件");
-    if (!FS::DeleteFileW(path)) {
-      LogInfo(L"GroupShareHandler", L"Save As,but delete file failed");
-      return false;
-    }
+  if (!folder.m_bReplacesFile || !FS::IsFileExist(path)) return FS::CreateDirectoryW(path);
+
+  LogInfo(kReplaceLogTag, L"%s", L"下载文件另存为时删除原来文件");
+  const TargetClaim aside = TargetClaim::TakeFree(path);
+  if (!aside || !FS::RenameFile(path, aside.Path())) {
+    LogInfo(kReplaceLogTag, L"Save As,but delete file failed");
+    return false;
   }
-  return FS::CreateDirectoryW(path);
+  const bool made = FS::CreateDirectoryW(path);
+  if (made && FS::DeleteFileW(aside.Path())) return true;
+  LogInfo(kReplaceLogTag, L"Save As,but delete file failed");
+  if (made) RemoveDirectoryW(FS::ConvertToPureFile(path));
+  FS::RenameFile(aside.Path(), path);
+  return false;
 }
 
 void AddFailedFile(tagFileTask& folder, const CZQStringW& remotePath, const CZQStringW& name,
