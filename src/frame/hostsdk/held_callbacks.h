@@ -10,14 +10,17 @@
 
 class HeldCallbacks {
  public:
-  // Runs `start`, which gives the caller the id, then the callbacks held back inside it.
+  // Runs `start`, which gives the caller the id and returns whether the work started, then the
+  // callbacks held back inside it. Work that did not start tells nothing.
   template <class Start>
-  auto AroundStart(Start start) {
+  bool AroundStart(Start start) {
     auto outer = std::exchange(m_held, std::vector<std::function<void()>>());
-    auto result = start();
+    const bool started = start();
     const auto held = std::exchange(m_held, std::move(outer));
-    for (const auto& call : *held) call();
-    return result;
+    if (started) {
+      for (const auto& call : *held) call();
+    }
+    return started;
   }
 
   // For a callback whose id is unknown. False outside a start: then the callback came too late.

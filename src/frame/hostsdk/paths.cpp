@@ -5,6 +5,7 @@
 #include <span>
 
 #include "frame/hostsdk/handles.h"
+#include "frame/hostsdk/target_claim.h"
 
 namespace {
 
@@ -75,15 +76,23 @@ bool IsDeviceName(std::wstring_view name) {
   return std::ranges::count(kDevices, lower) > 0;
 }
 
+// "\\?\" and "\??\" hand the rest to the file system as it stands, without the changes that
+// Windows makes to other paths.
+bool IsLiteral(const std::wstring& path) {
+  return path.starts_with(L"\\\\?\\") || path.starts_with(L"\\??\\");
+}
+
 // Without the prefixes that only say how to read the rest.
 std::wstring WithoutLongPrefix(std::wstring path) {
   if (path.starts_with(L"\\\\?\\UNC\\")) return path.replace(0, 8, L"\\\\");
-  if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) return path.erase(0, 4);
+  if (IsLiteral(path) || path.starts_with(L"\\\\.\\")) return path.erase(0, 4);
   return path;
 }
 
-// Full, with "." and ".." and separators resolved.
+// Full, with "." and ".." and separators resolved as Windows resolves them: not at all in a
+// literal path.
 std::wstring FullPathOf(const std::wstring& path) {
+  if (IsLiteral(path)) return path;
   const std::wstring plain = WithoutLongPrefix(path);
   const DWORD room = GetFullPathNameW(plain.c_str(), 0, nullptr, nullptr);
   std::wstring full(room, L'\0');
@@ -108,12 +117,17 @@ std::optional<std::wstring> FinalPathOf(const std::wstring& path) {
   return WithoutLongPrefix(std::move(final));
 }
 
-// "C:\" or "\\server\share\": nothing above it can be opened.
+// "C:\", "\\server\share\" or the like after a prefix: nothing above it can be opened.
 size_t RootLength(const std::wstring& full) {
-  if (!full.starts_with(L"\\\\")) return std::min<size_t>(full.size(), 3);
-  const size_t server = full.find(L'\\', 2);
-  const size_t share = server == std::wstring::npos ? server : full.find(L'\\', server + 1);
-  return share == std::wstring::npos ? full.size() : share + 1;
+  const size_t prefix = full.starts_with(L"\\\\?\\UNC\\") ? 8 : IsLiteral(full) ? 4 : 0;
+  const bool share = prefix == 8 || (prefix == 0 && full.starts_with(L"\\\\"));
+  if (!share) {
+    const size_t end = full.find(L'\\', prefix);
+    return end == std::wstring::npos ? full.size() : end + 1;
+  }
+  const size_t server = full.find(L'\\', prefix == 8 ? prefix : 2);
+  const size_t name = server == std::wstring::npos ? server : full.find(L'\\', server + 1);
+  return name == std::wstring::npos ? full.size() : name + 1;
 }
 
 // The longest part that exists, as the file system names it, and then the rest as it stands:
@@ -133,6 +147,13 @@ std::wstring ResolveExistingPart(const std::wstring& full) {
   return full;
 }
 
+// The ordinal upper case, which is the one that the file system compares names in.
+CZQStringW FoldCase(std::wstring path) {
+  LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, path.c_str(), static_cast<int>(path.size()),
+                path.data(), static_cast<int>(path.size()), nullptr, nullptr, 0);
+  return CZQStringW(path);
+}
+
 }  // namespace
 
 CZQStringW MakeOSRootPath(LPCWSTR path) { return FS::CombineQNC(kOSRoot, path); }
@@ -140,7 +161,8 @@ CZQStringW MakeOSRootPath(LPCWSTR path) { return FS::CombineQNC(kOSRoot, path); 
 bool DeleteFileUnderOSRoot(LPCWSTR path) { return FS::DeleteFileW(MakeOSRootPath(path)); }
 
 bool RenameFileUnderOSRoot(LPCWSTR from, LPCWSTR to) {
-  return FS::RenameFile(MakeOSRootPath(from), MakeOSRootPath(to));
+  const CZQStringW target = MakeOSRootPath(to);
+  return MayTakePlace(target) && FS::RenameFile(MakeOSRootPath(from), target);
 }
 
 bool IsOpenElsewhere(LPCWSTR path) {
@@ -149,15 +171,19 @@ bool IsOpenElsewhere(LPCWSTR path) {
 }
 
 CZQStringW CanonicalPath(LPCWSTR path) {
-  std::wstring full = ResolveExistingPart(FullPathOf(std::wstring(FS::ConvertToPureFile(path))));
-  // The ordinal upper case, which is the one that the file system compares names in.
-  LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, full.c_str(), static_cast<int>(full.size()),
-                full.data(), static_cast<int>(full.size()), nullptr, nullptr, 0);
-  return CZQStringW(full);
+  return FoldCase(ResolveExistingPart(FullPathOf(std::wstring(FS::ConvertToPureFile(path)))));
 }
 
+// Measured on the names that the file system gives what exists, which may be longer than the
+// short names, or other drive, that the path reaches it by.
 bool FitsPathLimit(LPCWSTR path) {
-  return FullPathOf(std::wstring(FS::ConvertToPureFile(path))).size() < MAX_PATH;
+  const std::wstring full = FullPathOf(std::wstring(FS::ConvertToPureFile(path)));
+  return WithoutLongPrefix(ResolveExistingPart(full)).size() < MAX_PATH;
+}
+
+CZQStringW SpelledPath(LPCWSTR path) {
+  std::wstring full = FullPathOf(std::wstring(FS::ConvertToPureFile(path)));
+  return FoldCase(std::move(full));
 }
 
 bool IsSamePath(LPCWSTR a, LPCWSTR b) { return CanonicalPath(a) == CanonicalPath(b); }

@@ -5,6 +5,8 @@
 
 CZQStringW MakeOSRootPath(LPCWSTR path);
 bool DeleteFileUnderOSRoot(LPCWSTR path);
+// Moves a finished download into its place, replacing what is there, unless the place has become
+// another's since the download claimed it (MayTakePlace).
 bool RenameFileUnderOSRoot(LPCWSTR from, LPCWSTR to);
 // Whether a program has the file open, so that it can be neither replaced nor deleted.
 bool IsOpenElsewhere(LPCWSTR path);
@@ -13,8 +15,11 @@ bool IsOpenElsewhere(LPCWSTR path);
 // that exists named as the file system names it (long names, through the drive that it prefers),
 // and case folded as the file system folds it.
 CZQStringW CanonicalPath(LPCWSTR path);
-// Whether every program can open a file there: its full plain path fits in MAX_PATH.
+// Whether every program can open a file there: its full plain path, with the names that the file
+// system gives what exists, fits in MAX_PATH.
 bool FitsPathLimit(LPCWSTR path);
+// The path as it is written, made full and case folded, without looking at the disk.
+CZQStringW SpelledPath(LPCWSTR path);
 // Whether two paths name the same place, whatever their root tokens, forms and case.
 bool IsSamePath(LPCWSTR a, LPCWSTR b);
 

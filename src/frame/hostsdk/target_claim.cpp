@@ -1,15 +1,47 @@
 #include "frame/hostsdk/target_claim.h"
 
+#include <algorithm>
+#include <map>
 #include <mutex>
-#include <set>
+#include <optional>
 
+#include "frame/hostsdk/handles.h"
 #include "frame/hostsdk/paths.h"
 #include "host/file_system.h"
 
 namespace {
 
+// Which file it is, whatever the name that it is reached by.
+struct FileIdentity {
+  DWORD volume;
+  DWORD high;
+  DWORD low;
+
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const CZQStringW& path) {
+  const UniqueHandle file(OrNull(CreateFileW(FS::ConvertToPureFile(path), 0,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             nullptr, OPEN_EXISTING, 0, nullptr)));
+  BY_HANDLE_FILE_INFORMATION information = {};
+  if (!file || !GetFileInformationByHandle(file.get(), &information)) return std::nullopt;
+  return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                      information.nFileIndexLow};
+}
+
+struct Claimed {
+  CZQStringW spelling;                 // As the claim was written.
+  std::optional<FileIdentity> before;  // What was there when it was taken.
+};
+
 std::mutex g_lock;
-std::set<CZQStringW> g_claims;  // Canonical paths.
+std::map<CZQStringW, Claimed> g_claims;  // By the canonical path when taken.
+
+// Under the lock.
+bool Insert(const CZQStringW& path, const CZQStringW& key) {
+  return g_claims.try_emplace(key, Claimed{SpelledPath(path), IdentityOf(path)}).second;
+}
 
 // Under the lock.
 CZQStringW FindFree(const CZQStringW& path) {
@@ -42,7 +74,7 @@ TargetClaim TargetClaim::Take(const CZQStringW& path) {
   if (!FitsPathLimit(path)) return {};
   CZQStringW key = CanonicalPath(path);
   const std::scoped_lock lock(g_lock);
-  if (!g_claims.insert(key).second) return {};
+  if (!Insert(path, key)) return {};
   TargetClaim claim;
   claim.m_hold = std::make_shared<const Hold>(path, std::move(key));
   return claim;
@@ -53,7 +85,7 @@ TargetClaim TargetClaim::TakeFree(const CZQStringW& path) {
   const CZQStringW free = FindFree(path);
   if (!FitsPathLimit(free)) return {};
   CZQStringW key = CanonicalPath(free);
-  g_claims.insert(key);
+  Insert(free, key);
   TargetClaim claim;
   claim.m_hold = std::make_shared<const Hold>(free, std::move(key));
   return claim;
@@ -63,6 +95,20 @@ bool TargetClaim::IsClaimed(const CZQStringW& path) {
   const CZQStringW key = CanonicalPath(path);
   const std::scoped_lock lock(g_lock);
   return g_claims.contains(key);
+}
+
+bool MayTakePlace(const CZQStringW& target) {
+  if (!FitsPathLimit(target)) return false;
+  const CZQStringW now = CanonicalPath(target);
+  const CZQStringW spelling = SpelledPath(target);
+  const std::optional<FileIdentity> there = IdentityOf(target);
+  const std::scoped_lock lock(g_lock);
+  auto own = std::ranges::find(g_claims, spelling,
+                               [](const auto& claim) { return claim.second.spelling; });
+  if (own == g_claims.end()) own = g_claims.find(now);
+  const auto holder = g_claims.find(now);
+  if (holder != g_claims.end() && holder != own) return false;
+  return own == g_claims.end() || !there || there == own->second.before;
 }
 
 CZQStringW TargetClaim::Path() const { return m_hold ? m_hold->path : CZQStringW(); }

@@ -29,6 +29,11 @@ class TargetClaim {
   std::shared_ptr<const Hold> m_hold;
 };
 
+// Just before a finished file takes the place of `target`, resolved again now that more of it may
+// exist: false when it has become another download's claim, or a file has appeared there since
+// its own claim was taken (under another spelling, say, that names that file now).
+bool MayTakePlace(const CZQStringW& target);
+
 // Whether a file or a folder is there.
 bool IsOnDisk(const CZQStringW& path);
 

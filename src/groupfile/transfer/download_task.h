@@ -1,8 +1,7 @@
 // The record of a download: the host's task record with what the engine holds while it runs.
 #pragma once
 
-#include <set>
-
+#include "groupfile/transfer/folder_listing.h"
 #include "groupfile/transfer/working_file.h"
 
 inline constexpr uint64_t kMsPerSecond = 1000;
@@ -20,7 +19,9 @@ struct DownloadTask : tagFileTask {
   bool m_bMoving = false;             // The working file is complete and is the logic thread's.
   bool m_bReplacesFile = false;       // The user agreed to replace the file at the local path.
   Bag m_pTransferInfo;                // What the downloader said at its end.
-  // Of a folder: the remote paths in its list, and the pages that brought them.
-  std::set<CZQStringW> m_listedFiles;
+  // Of a folder: its list, the pages that brought new files to it, and the last pages in a row
+  // that brought none.
+  FolderListing m_listing;
   DWORD m_dwListedPages = 0;
+  DWORD m_dwIdlePages = 0;
 };

@@ -9,6 +9,7 @@
 inline constexpr DWORD kFileCommand = 0x6D6;
 inline constexpr DWORD kFeedsCommand = 0x6D9;
 inline constexpr DWORD kFolderListCommand = 0xC0E;
+inline constexpr DWORD kFolderPageSize = 5;  // Files that a folder's list asks for in a page.
 
 // Stands for an "int32_ret_code" that did not come.
 inline constexpr int32_t kNoReturnCode = -1;

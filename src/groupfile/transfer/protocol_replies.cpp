@@ -30,18 +30,13 @@ void TakeDownloadUrl(const Bag& reply, tagFileTask& task) {
 size_t ParseFolderItems(const Array& items, DownloadTask& folder, size_t mostFiles) {
   size_t added = 0;
   for (const Bag& item : items.Bags()) {
-    if (folder.m_listedFiles.size() > mostFiles) break;
+    if (folder.m_listing.Count() > mostFiles) break;
     const Bag file = item.GetBag("file_info");
     if (!file) continue;
     const uint64_t size = file.GetUInt64("uint64_file_size");
     const CZQStringW remotePath =
         MakeRemotePath(file.GetEnum<BusId>("uint32_bus_id"), file.GetString("str_file_id"));
-    // Files that come and go between the pages move the others, so a page may repeat one.
-    if (!folder.m_listedFiles.insert(remotePath).second) continue;
-    folder.m_pFolderFileList.Append(Bag::Create()
-                                        .Set("strFolderFileRemote", remotePath)
-                                        .Set("dwFolderFileSize", size)
-                                        .Set("fileName", file.GetString("str_file_name")));
+    if (!folder.m_listing.Add(remotePath, file.GetString("str_file_name"), size)) continue;
     folder.m_u64FolderSize += size;
     ++added;
   }
@@ -96,10 +91,8 @@ void TakeDownloadAddress(const Bag& reply, tagFileTask& task) {
 
 size_t TakeFolderPage(const Bag& reply, DownloadTask& folder, size_t mostFiles) {
   size_t added = 0;
-  if (const Array items = reply.GetArray("rpt_item_list")) {
-    if (!folder.m_pFolderFileList) folder.m_pFolderFileList = Array::Create();
+  if (const Array items = reply.GetArray("rpt_item_list"))
     added = ParseFolderItems(items, folder, mostFiles);
-  }
   folder.m_dwFolderFileCount = reply.GetDWord("uint32_all_file_count", folder.m_dwFolderFileCount);
   folder.m_dwFolderFilesLeft = folder.m_dwFolderFileCount;
   folder.m_bSafeCheckFlag = reply.GetBool("bool_safe_check_flag");

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr DWORD kAppId = 1;
-constexpr DWORD kFolderPageSize = 5;
 constexpr size_t kSha1Length = 20;
 constexpr size_t kMd5Length = 16;
 

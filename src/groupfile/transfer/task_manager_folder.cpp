@@ -3,25 +3,33 @@
 
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/paths.h"
+#include "frame/hostsdk/target_claim.h"
 #include "groupfile/transfer/task_manager.h"
 #include "groupfile/transfer/task_states.h"
 
 namespace {
 
-// What one folder may take: a server that pages without end would keep it listing for ever, and
-// fill the memory.
-constexpr DWORD kMostFolderFiles = 5'000;
-constexpr DWORD kMostFolderPages = 1'000;  // Of five files each, the most that the server sends.
+// A server that pages without end would keep a folder listing for ever. One that counts its files
+// is asked for the pages that the count needs and a few more; one that does not, until the list
+// is far longer than any real folder's.
+constexpr DWORD kMostFolderFiles = 1'000'000;
+constexpr DWORD kSparePages = 3;
+constexpr DWORD kMostIdlePages = 3;  // In a row, that bring no new file.
+constexpr wchar_t kReplaceLogTag[] = L"GroupShareHandler";
 
-// Null while the server may be asked for the next page; else why not.
-LPCWSTR WhyListNoFurther(const DownloadTask& folder, const Bag& page, DWORD startIndex,
-                         size_t added) {
-  if (added == 0 || folder.m_dwNextIndex <= startIndex) return L"the page brought no new file";
-  const size_t listed = folder.m_listedFiles.size();
-  if (page.Has("uint32_all_file_count") && listed > page.GetDWord("uint32_all_file_count")) {
-    return L"more files than the server counts";
-  }
-  if (folder.m_dwListedPages >= kMostFolderPages) return L"too many pages";
+// Null while the server may be asked for the next page; else why not. A page that repeats earlier
+// files, as when files are added during the listing, is passed over, and only the pages that
+// bring new files count against the server's count.
+LPCWSTR WhyListNoFurther(DownloadTask& folder, const Bag& page, DWORD startIndex, size_t added) {
+  const bool idle = added == 0 || folder.m_dwNextIndex <= startIndex;
+  folder.m_dwIdlePages = idle ? folder.m_dwIdlePages + 1 : 0;
+  folder.m_dwListedPages += idle ? 0 : 1;
+  if (folder.m_dwIdlePages >= kMostIdlePages) return L"the pages bring no new file";
+  if (!page.Has("uint32_all_file_count")) return nullptr;
+  const DWORD count = page.GetDWord("uint32_all_file_count");
+  if (folder.m_listing.Count() > count) return L"more files than the server counts";
+  const uint64_t needed = (uint64_t{count} + kFolderPageSize - 1) / kFolderPageSize;
+  if (folder.m_dwListedPages >= needed + kSparePages) return L"more pages than its count needs";
   return nullptr;
 }
 
@@ -31,17 +39,25 @@ CZQStringW ChooseTarget(const tagFileTask& folder, const CZQStringW& listedName)
 }
 
 // Only now that its list has come does the folder take the place of a file that the user let go.
+// The file steps aside, under a name that no download takes meanwhile, and goes only once the
+// folder is there: whatever fails on the way, the user's file is back where it was.
 bool MakeFolder(const DownloadTask& folder) {
   const CZQStringW& path = folder.m_strLocalPath;
   if (FS::IsDirectoryExist(path)) return true;
-  if (folder.m_bReplacesFile && FS::IsFileExist(path)) {
-    LogInfo(L"GroupShareHandler", L"%s", L"下载文件另存为时删除原来文件");
-    if (!FS::DeleteFileW(path)) {
-      LogInfo(L"GroupShareHandler", L"Save As,but delete file failed");
-      return false;
-    }
+  if (!folder.m_bReplacesFile || !FS::IsFileExist(path)) return FS::CreateDirectoryW(path);
+
+  LogInfo(kReplaceLogTag, L"%s", L"下载文件另存为时删除原来文件");
+  const TargetClaim aside = TargetClaim::TakeFree(path);
+  if (!aside || !FS::RenameFile(path, aside.Path())) {
+    LogInfo(kReplaceLogTag, L"Save As,but delete file failed");
+    return false;
   }
-  return FS::CreateDirectoryW(path);
+  const bool made = FS::CreateDirectoryW(path);
+  if (made && FS::DeleteFileW(aside.Path())) return true;
+  LogInfo(kReplaceLogTag, L"Save As,but delete file failed");
+  if (made) RemoveDirectoryW(FS::ConvertToPureFile(path));
+  FS::RenameFile(aside.Path(), path);
+  return false;
 }
 
 void AddFailedFile(tagFileTask& folder, const CZQStringW& remotePath, const CZQStringW& name,
@@ -105,8 +121,7 @@ void cTaskManager::OnRecvGetGroupFolderList(const Bag& reply, DownloadTask& fold
   }
   const DWORD startIndex = folder.m_dwNextIndex;
   const size_t added = TakeFolderPage(page, folder, kMostFolderFiles);
-  ++folder.m_dwListedPages;
-  if (folder.m_listedFiles.size() > kMostFolderFiles) {
+  if (folder.m_listing.Count() > kMostFolderFiles) {
     LogInfo(kFolderLogTag, L"more than %lu files, path:%s", kMostFolderFiles,
             folder.m_strLocalPath);
     return FailFolderList(folder);
@@ -127,7 +142,8 @@ void cTaskManager::FailFolderList(tagFileTask& folder) const {
 
 void cTaskManager::StartFolderDownload(DownloadTask& folder) {
   // The server's count may differ: files come and go between the pages.
-  folder.m_dwFolderFileCount = folder.m_dwFolderFilesLeft = folder.m_pFolderFileList.Count();
+  folder.m_dwFolderFileCount = folder.m_dwFolderFilesLeft =
+      static_cast<DWORD>(folder.m_listing.Count());
   if (!MakeFolder(folder)) {
     return FailTask(folder, TaskState::DownloadFailed, TaskErrorDetail::MoveFailed);
   }
@@ -141,11 +157,11 @@ void cTaskManager::StartFolderDownload(DownloadTask& folder) {
 // Or ends the folder, when no file is left.
 void cTaskManager::StartNextFolderFile(DownloadTask& folder) {
   for (; folder.m_dwFolderFilesLeft > 0 && !IsEnded(folder); --folder.m_dwFolderFilesLeft) {
-    const Bag entry =
-        folder.m_pFolderFileList.BagAt(folder.m_dwFolderFileCount - folder.m_dwFolderFilesLeft);
-    const CZQStringW remotePath = entry.GetString("strFolderFileRemote");
-    const uint64_t size = entry.GetUInt64("dwFolderFileSize");
-    const CZQStringW target = ChooseTarget(folder, entry.GetString("fileName"));
+    const FolderListing::File entry =
+        folder.m_listing.At(folder.m_dwFolderFileCount - folder.m_dwFolderFilesLeft);
+    const CZQStringW remotePath = entry.remotePath;
+    const uint64_t size = entry.size;
+    const CZQStringW target = ChooseTarget(folder, CZQStringW(entry.name));
     tagFileTask* file =
         AddNewDownLoadTask(m_dwUin, remotePath, target, size, DownloadType::FileOfFolder,
                            folder.m_dwTaskId, folder.m_strFolderPath, nullptr);

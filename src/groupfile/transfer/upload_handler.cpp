@@ -18,16 +18,6 @@ void Refresh(const tagFileTask& task) {
   Util::GroupShare::NotifyTaskEvent(task.m_dwGroupUin, GroupShareEventType::StateChange, task);
 }
 
-void StopHashing(const GroupFileTaskExt& task) {
-  if (const auto hasher = GetHostService<IZQHashCalc>()) hasher->Stop(task.m_dwHashCookie, TRUE);
-}
-
-void StopUploading(const GroupFileTaskExt& task) {
-  if (const auto uploader = GetHostService<IZQVrxUploader>()) {
-    uploader->Stop(task.m_dwUploadLocalId);
-  }
-}
-
 // Empty for a text of odd length. From the first pair that is no number on, the bytes are zero.
 Buffer HexTextToBuffer(std::wstring_view text) {
   if (text.size() % 2 != 0) return Buffer::Create({});
@@ -97,11 +87,29 @@ cUploadHandler::cUploadHandler() : m_bSupportHttps(IsSupportHttps(kGroupUpload, 
 }
 
 // The handler is held over the callbacks that are made again after the call, as a sink holds it
-// over its own.
+// over its own. `start` gives the job's id, or nothing when the job did not start.
 template <class Start>
-HRESULT cUploadHandler::CallStart(Start start) {
+bool cUploadHandler::CallStart(Jobs& jobs, const UploadTaskPtr& task, Start start) {
   const auto hold = KeepAlive();
-  return m_earlyCallbacks.AroundStart(start);
+  return m_earlyCallbacks.AroundStart([&] {
+    const std::optional<DWORD> id = start();
+    if (!id) return false;
+    std::erase_if(jobs, [](const auto& entry) { return entry.second.expired(); });
+    jobs[*id] = task;
+    return true;
+  });
+}
+
+void cUploadHandler::StopHashing(const GroupFileTaskExt& task) {
+  m_hashJobs.erase(task.m_dwHashCookie);
+  if (const auto hasher = GetHostService<IZQHashCalc>()) hasher->Stop(task.m_dwHashCookie, TRUE);
+}
+
+void cUploadHandler::StopUploading(const GroupFileTaskExt& task) {
+  m_uploadJobs.erase(task.m_dwUploadLocalId);
+  if (const auto uploader = GetHostService<IZQVrxUploader>()) {
+    uploader->Stop(task.m_dwUploadLocalId);
+  }
 }
 
 STDMETHODIMP cUploadHandler::PauseFile(const CZQStringW& localPath) {
@@ -131,10 +139,12 @@ STDMETHODIMP cUploadHandler::ScanFileEx(const UploadTaskPtr& task) {
   std::erase_if(m_tasks, [](const auto& entry) { return entry.second.expired(); });
   const auto earlier = std::exchange(m_tasks[task->m_strLocalPath], task);
   const auto hasher = GetHostService<IZQHashCalc>();
-  if (!hasher || FAILED(CallStart([&] {
-        return hasher->Start(CZQBSTR(MakeOSRootPath(task->m_strLocalPath)).Get(), kinds, m_hashSink,
-                             &task->m_dwHashCookie, 0);
-      }))) {
+  if (!hasher || !CallStart(m_hashJobs, task, [&]() -> std::optional<DWORD> {
+        const CZQBSTR path(MakeOSRootPath(task->m_strLocalPath));
+        if (FAILED(hasher->Start(path.Get(), kinds, m_hashSink, &task->m_dwHashCookie, 0)))
+          return {};
+        return task->m_dwHashCookie;
+      })) {
     m_tasks[task->m_strLocalPath] = earlier;
     FailTask(*task, TaskState::PreparationFailed, TaskErrorDetail::HashNotStarted);
     LogInfo(kLogTag, L"ScanFileEx, StartScanFile Error, FileHashCalcCookie = %lu",
@@ -182,11 +192,13 @@ STDMETHODIMP cUploadHandler::UploadFile(const CZQStringW& localPath) {
     LogInfo(kLogTag, L"UploadFile, Create pVrxUploaderService Error");
     return E_FAIL;
   }
-  if (CallStart([&] {
-        return uploader->SendFile(CZQBSTR(MakeOSRootPath(localPath)).Get(),
-                                  MakeUploadRequest(*task), m_uploaderSink,
-                                  &task->m_dwUploadLocalId);
-      }) != S_OK) {
+  if (!CallStart(m_uploadJobs, task, [&]() -> std::optional<DWORD> {
+        const CZQBSTR path(MakeOSRootPath(localPath));
+        const HRESULT hr = uploader->SendFile(path.Get(), MakeUploadRequest(*task), m_uploaderSink,
+                                              &task->m_dwUploadLocalId);
+        if (hr != S_OK) return {};
+        return task->m_dwUploadLocalId;
+      })) {
     LogInfo(kLogTag, L"UploadFile, pVrxUploaderService SendFile failed");
     return E_FAIL;
   }
@@ -245,6 +257,7 @@ void cUploadHandler::OnHashCalcComplete(DWORD cookie, HashResult result, IZQData
   task->m_strSha3 = Util::Encode::Encode16(digests.GetBytes("bufSha3"));
   SettleHashing(*task, result);
   task->m_dwHashEndTick = TickNow();
+  m_hashJobs.erase(cookie);
   Refresh(*task);
   TellListeners(&INetStorageEvent::OnScanEnd, cookie, *task,
                 Bag::Create()
@@ -301,6 +314,7 @@ void cUploadHandler::OnUploadComplete(DWORD id, TransferResult result, IZQData* 
   task->m_bFlashTransfer = details.GetBool("bIsFlashTransfer");
 
   // First, because a listener may start on the same file again.
+  m_uploadJobs.erase(id);
   m_tasks.erase(task->m_strLocalPath);
   Refresh(*task);
   TellListeners(&INetStorageEvent::OnUploadEnd, id, *task, Bag::Create());
@@ -311,20 +325,16 @@ UploadTaskPtr cUploadHandler::FindTask(const CZQStringW& localPath) const {
   return entry == m_tasks.end() ? nullptr : entry->second.lock();
 }
 
-UploadTaskPtr cUploadHandler::FindTaskBy(DWORD GroupFileTaskExt::*field, DWORD value) const {
-  for (const auto& [path, known] : m_tasks) {
-    if (UploadTaskPtr task = known.lock(); task && (*task).*field == value) return task;
-  }
-  return nullptr;
-}
-
+// Null for a job that has ended or been stopped: what the host still says of it is not heard.
 UploadTaskPtr cUploadHandler::FindTaskByHashCookie(DWORD cookie) const {
-  return FindTaskBy(&GroupFileTaskExt::m_dwHashCookie, cookie);
+  const auto entry = m_hashJobs.find(cookie);
+  return entry == m_hashJobs.end() ? nullptr : entry->second.lock();
 }
 
-// A task that was removed, or is being tried again, still has its last upload's id.
+// The same. A task that was removed still has its last upload's id.
 UploadTaskPtr cUploadHandler::FindTaskByUploadCookie(DWORD id) const {
-  const UploadTaskPtr task = FindTaskBy(&GroupFileTaskExt::m_dwUploadLocalId, id);
+  const auto entry = m_uploadJobs.find(id);
+  const UploadTaskPtr task = entry == m_uploadJobs.end() ? nullptr : entry->second.lock();
   return task && task->m_nTaskState == TaskState::Uploading ? task : nullptr;
 }
 

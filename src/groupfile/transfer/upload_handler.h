@@ -70,17 +70,23 @@ class cUploadHandler : public CComObjectRoot, public IDispatchImpl<IUploadHandle
   void OnOneTryFailed(DWORD id, TransferResult result, IZQData* info);
   void OnUploadComplete(DWORD id, TransferResult result, IZQData* info);
 
+  // The running jobs of the host's services, by their ids.
+  using Jobs = std::map<DWORD, std::weak_ptr<GroupFileTaskExt>>;
+
   template <class Start>
-  HRESULT CallStart(Start start);
+  bool CallStart(Jobs& jobs, const UploadTaskPtr& task, Start start);
+  void StopHashing(const GroupFileTaskExt& task);
+  void StopUploading(const GroupFileTaskExt& task);
 
   UploadTaskPtr FindTask(const CZQStringW& localPath) const;
-  UploadTaskPtr FindTaskBy(DWORD GroupFileTaskExt::*field, DWORD value) const;
   UploadTaskPtr FindTaskByHashCookie(DWORD cookie) const;
   UploadTaskPtr FindTaskByUploadCookie(DWORD id) const;
   Bag MakeUploadRequest(const GroupFileTaskExt& task) const;
   void TellListeners(ListenerEvent event, DWORD localId, const tagFileTask& task, const Bag& data);
 
   std::map<CZQStringW, std::weak_ptr<GroupFileTaskExt>> m_tasks;
+  Jobs m_hashJobs;
+  Jobs m_uploadJobs;
   std::vector<CComPtr<INetStorageEvent>> m_listeners;
   HeldCallbacks m_earlyCallbacks;
   const bool m_bSupportHttps;

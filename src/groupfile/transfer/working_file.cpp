@@ -81,7 +81,7 @@ std::optional<CZQStringW> RenameWithoutReplacing(const CZQStringW& from, const C
 }
 
 std::optional<CZQStringW> Rename(const CZQStringW& from, const CZQStringW& target, bool replacing) {
-  if (replacing && FS::RenameFile(from, target)) return target;
+  if (replacing && MayTakePlace(target) && FS::RenameFile(from, target)) return target;
   return RenameWithoutReplacing(from, target);
 }
 

@@ -91,6 +91,21 @@ std::wstring OnTheRootDrive(const std::filesystem::path& path) {
   return drive;
 }
 
+// In the form that Wine's literal "\\?\\unix" prefix takes.
+std::wstring UnixPathOf(const std::filesystem::path& path) {
+  std::wstring unix = OnTheRootDrive(path);
+  return unix.starts_with(L"Z:") ? unix.substr(2) : unix;
+}
+
+// The short name that the file system gives a file of that name, which is not there now.
+std::wstring ShortNameOf(const std::filesystem::path& path) {
+  WriteBytes(path, "");
+  wchar_t name[MAX_PATH] = {};
+  GetShortPathNameW(path.c_str(), name, MAX_PATH);
+  std::filesystem::remove(path);
+  return name;
+}
+
 TEST_F(HelpersTest, AClaimHoldsAgainstEveryOtherSpellingOfItsPath) {
   const std::filesystem::path folder = Path("a folder with a long name");
   create_directories(folder);
@@ -109,7 +124,9 @@ TEST_F(HelpersTest, AClaimHoldsAgainstEveryOtherSpellingOfItsPath) {
         std::wstring(shortFolder) + L"\\" + name,
         L"\\\\.\\" + path,
         L"\\\\?\\" + std::wstring(shortFolder) + L"\\" + name,
+        L"\\??\\" + path,
         OnTheRootDrive(folder) + L"\\" + name,
+        L"\\\\?\\unix" + UnixPathOf(folder) + L"\\" + name,
     };
     if (name != L"new.bin") others.emplace_back(shortFile);
     for (const std::wstring& other : others) {
@@ -119,6 +136,63 @@ TEST_F(HelpersTest, AClaimHoldsAgainstEveryOtherSpellingOfItsPath) {
     }
   }
   EXPECT_TRUE(TargetClaim::Take((folder / "new.bin").c_str()));
+}
+
+// Two downloads write under two names that are one file once either is there.
+TEST_F(HelpersTest, AFinishedFileTakesNoPlaceThatHasBecomeAnothersSinceItsClaim) {
+  const std::filesystem::path folder = Path("to");
+  create_directories(folder);
+  const std::filesystem::path longName = folder / "a long target name.bin";
+  const std::wstring shortName = ShortNameOf(longName);
+  ASSERT_NE(shortName, longName.native());
+  const auto working = [&](const char* name, std::string_view bytes) {
+    return MakeOSRootPath(WriteBytes(folder / name, bytes).c_str());
+  };
+
+  for (const bool firstStillClaims : {true, false}) {
+    std::filesystem::remove(longName);
+    std::optional<TargetClaim> first = TargetClaim::Take(longName.c_str());
+    const TargetClaim second = TargetClaim::Take(shortName.c_str());
+    ASSERT_TRUE(*first && second);
+    EXPECT_TRUE(RenameFileUnderOSRoot(working("1.tmp", "first"), longName.c_str()));
+    if (!firstStillClaims) first.reset();
+    EXPECT_FALSE(RenameFileUnderOSRoot(working("2.tmp", "second"), shortName.c_str()));
+    EXPECT_EQ(ReadBytes(longName), "first") << firstStillClaims;
+    EXPECT_EQ(ReadBytes(folder / "2.tmp"), "second");
+  }
+
+  // A file that was there when the claim was taken, the user's, is replaced.
+  const TargetClaim again = TargetClaim::Take(shortName.c_str());
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(RenameFileUnderOSRoot(working("3.tmp", "third"), shortName.c_str()));
+  EXPECT_EQ(ReadBytes(longName), "third");
+}
+
+// Through the short names of its folders, a path is much shorter than the file's real one.
+TEST_F(HelpersTest, APathIsMeasuredByTheNamesOfWhatItReaches) {
+  std::filesystem::path folder = Path();
+  while (folder.native().size() < 215) {
+    folder /= std::wstring(40, L'l');
+    create_directory(folder);
+  }
+  wchar_t spelled[MAX_PATH] = {};
+  ASSERT_GT(GetShortPathNameW(folder.c_str(), spelled, MAX_PATH), 0u);
+  ASSERT_LT(std::wstring_view(spelled).size() + 60, folder.native().size());
+  const std::wstring name = L"\\" + std::wstring(MAX_PATH - 1 - folder.native().size(), L'n');
+  const struct {
+    std::wstring path;
+    bool fits;
+  } cases[] = {
+      {folder.native() + name.substr(0, name.size() - 1), true},
+      {folder.native() + name, false},
+      {spelled + name, false},
+      {L"\\\\?\\" + std::wstring(spelled) + name, false},
+      {spelled + name.substr(0, name.size() - 1), true},
+  };
+  for (const auto& [path, fits] : cases) {
+    EXPECT_EQ(FitsPathLimit(path.c_str()), fits) << path.size();
+    EXPECT_EQ(static_cast<bool>(TargetClaim::Take(path.c_str())), fits) << path.size();
+  }
 }
 
 TEST_F(HelpersTest, JsonIsReadLenientlyAndNeverThrows) {

@@ -120,7 +120,9 @@ TEST_F(PictureCardTest, ACancelledDownloadLeavesTheCardAlive) {
   EXPECT_TRUE(AwaitViewer());
 }
 
+// Nor, with a long file path, make the cache's path one that no program could open.
 TEST_F(PictureCardTest, TheSenderCannotChooseWhereThePictureGoesNorWhatItIs) {
+  const std::wstring longPath = L"/" + std::wstring(230, L'p');
   const struct {
     LPCWSTR title;
     LPCWSTR pathPrefix;
@@ -129,7 +131,8 @@ TEST_F(PictureCardTest, TheSenderCannotChooseWhereThePictureGoesNorWhatItIs) {
                {L"x.exe", L"/../../..", L"x.exe.png"},
                {L"x.exe", L"\\a\\b", L"x.exe.png"},
                {L"x.exe", L"C:", L"x.exe.png"},
-               {L"x.PNG", L"", L"x.PNG"}};
+               {L"x.PNG", L"", L"x.PNG"},
+               {L"x.png", longPath.c_str(), L"x.png"}};
   for (const auto& [title, pathPrefix, name] : cases) {
     SCOPED_TRACE(testing::Message() << title << " " << pathPrefix);
     const SharedFile file = Share();
@@ -147,6 +150,7 @@ TEST_F(PictureCardTest, TheSenderCannotChooseWhereThePictureGoesNorWhatItIs) {
     const fs::path target = PlainPath(task.GetString("localPath")).lexically_normal();
     EXPECT_EQ(target.parent_path().parent_path(), Cache());
     EXPECT_EQ(target.filename(), name);
+    EXPECT_LT(target.native().size(), size_t{MAX_PATH});
   }
   EXPECT_TRUE(AwaitViewer()) << "the safe name is also the one that the card waits for";
 }

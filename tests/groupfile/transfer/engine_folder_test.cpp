@@ -1,4 +1,5 @@
 // Downloads of whole folders.
+#include "devhost/libs/bags.h"
 #include "tests/groupfile/transfer/engine_test.h"
 
 namespace {
@@ -23,6 +24,40 @@ class EngineFolderTest : public EngineTest {
     The<Requests>().Rewrite(
         "file_list_info_req", [change](Bag& reply) { change(reply.GetBag("file_list_info_rsp")); },
         Faults::kAlways);
+  }
+
+  // A counted folder of `count` files that the server lists in order, though a page comes again now
+  // and then. Each file has its own id, which the server reads by its last part as that of
+  // `shared`.
+  static void ServeCountedFolder(DWORD count, const SharedFile& shared) {
+    ChangeEveryPage([count, shared, pages = std::make_shared<DWORD>()](const Bag& page) {
+      const DWORD start =
+          The<Requests>().Sent("file_list_info_req").back().GetDWord("uint32_start_index");
+      const DWORD end = std::min(start + kFolderPageSize, count);
+      const bool again = ++*pages % 7 == 0;
+      const Array items = Array::Create();
+      for (DWORD i = again ? std::max(start, kFolderPageSize) - kFolderPageSize : start; i < end;
+           ++i) {
+        items.Append(Bag::Create().Set(
+            "file_info", Bag::Create()
+                             .Set("str_file_id", CZQStringW::Format(L"/k%lu", i) + shared.FileId())
+                             .Set("str_file_name", CZQStringW::Format(L"%lu.bin", i))
+                             .Set("uint64_file_size", shared.size)
+                             .Set("uint32_bus_id", shared.busId)));
+      }
+      page.Set("rpt_item_list", items)
+          .Set("uint32_all_file_count", count)
+          .Set("uint32_next_index", again ? start : end)
+          .Set("bool_is_end", !again && end == count);
+    });
+  }
+
+  // What the fixture keeps of each request and event would grow with the folder.
+  static bool Forget() {
+    The<TaskEvents>().history.clear();
+    auto& requests = The<Requests>().all;
+    requests.erase(requests.begin(), requests.end() - std::min<size_t>(requests.size(), 1));
+    return false;
   }
 
   static std::vector<CZQStringW> FailedNames(const tagFileTask& folder) {
@@ -117,14 +152,50 @@ TEST_F(EngineFolderTest, AListThatDoesNotComeEndsTheFolderOnce) {
   EXPECT_THAT(Received(), IsEmpty());
 }
 
+// A page may repeat earlier files, but not for ever.
 TEST_F(EngineFolderTest, AListWhosePagesDoNotAdvanceEndsTheFolder) {
   Fill({L"a", L"b"});
-  ChangeEveryPage([](const Bag& page) { page.Set("bool_is_end", false); });
-  ExpectEnd(DownloadFolder(), 103);
+  for (const bool counted : {true, false}) {
+    ChangeEveryPage([counted](const Bag& page) {
+      if (!counted) MembersOf(page).erase("uint32_all_file_count");
+      page.Set("bool_is_end", false);
+    });
+    ExpectEnd(DownloadFolder(), 103);
+  }
   ChangeEveryPage([](const Bag& page) { page.Set("uint32_next_index", DWORD{0}); });
   ExpectEnd(DownloadFolder(), 103);
   EXPECT_THAT(Received(), IsEmpty());
-  EXPECT_EQ(The<Requests>().Sent("file_list_info_req").size(), 3u);
+  EXPECT_EQ(The<Requests>().Sent("file_list_info_req").size(), 4u + 4u + 3u);
+}
+
+TEST_F(EngineFolderTest, AFolderThatTheServerCountsIsDownloadedWhole) {
+  const SharedFile shared = Share(L"x", {.folder = kFolderId});
+  ServeCountedFolder(200, shared);
+  const tagFileTask& folder = DownloadFolder();
+  EXPECT_TRUE(The<Loop>().RunUntil(
+      [&] { return Forget() || folder.m_nTaskState == State::DownloadComplete; }, 3'600'000));
+  EXPECT_THAT(FailedNames(folder), IsEmpty());
+  ASSERT_EQ(Received().size(), 200u);
+  for (const int i : {0, 100, 199}) {
+    EXPECT_TRUE(Arrived(shared, CZQStringW::Format(L"%d.bin", i))) << i;
+  }
+}
+
+// Of more files, and more pages, than a bound would let through that is near any real folder's.
+TEST_F(EngineFolderTest, AFolderOfManyFilesIsListedWhole) {
+  constexpr DWORD kFiles = 6'000;
+  ServeCountedFolder(kFiles, Share(L"x", {.folder = kFolderId}));
+  tagFileTask& folder = DownloadFolder();
+  EXPECT_TRUE(The<Loop>().RunUntil(
+      [&] {
+        const State state = folder.m_nTaskState;
+        return Forget() || (state != State::DownloadQueued && state != State::FolderListRequested);
+      },
+      3'600'000));
+  EXPECT_EQ(folder.m_nTaskState, State::Downloading);
+  EXPECT_EQ(folder.m_dwFolderFileCount, kFiles);
+  Engine().RemoveTask(&folder);
+  Finish();
 }
 
 // Each page points further on, yet it never ends.
@@ -155,11 +226,12 @@ TEST_F(EngineFolderTest, AServerThatPagesWithoutEndIsAskedOnlySoFar) {
     DWORD count;
     size_t pages;
   };
+  // A count of a thousand needs two hundred pages.
   const Case cases[] = {
-      {[](const Bag&) {}, 3, 2},
-      {sameFiles, 3, 2},
+      {[](const Bag&) {}, 3, 4},
+      {sameFiles, 3, 4},
       {newFiles(5), 3, 1},
-      {newFiles(1), 1'000'000, 1'000},
+      {newFiles(1), 1'000, 203},
   };
   const auto now = std::make_shared<Case>();
   ChangeEveryPage([now, next = std::make_shared<DWORD>()](const Bag& page) {
@@ -172,7 +244,7 @@ TEST_F(EngineFolderTest, AServerThatPagesWithoutEndIsAskedOnlySoFar) {
     *now = each;
     The<Requests>().all.clear();
     const tagFileTask& folder = DownloadFolder();
-    // The longest takes minutes, as a page does not come at once.
+    // The longest takes a while, as a page does not come at once.
     The<Loop>().RunUntil([&] { return folder.m_nTaskState != State::FolderListRequested; },
                          30 * 60'000);
     ExpectEnd(folder, 103);
@@ -224,6 +296,30 @@ TEST_F(EngineFolderTest, PauseAndRemoveReachTheCurrentFile) {
   EXPECT_THAT(FailedNames(again), IsEmpty());
   for (const SharedFile& file : files) EXPECT_TRUE(Arrived(file));
   EXPECT_EQ(The<Downloader>().bytesMoved, 2 * kSize);
+}
+
+}  // namespace
+
+namespace {
+
+// So large a list as the folder's bound lets through is cheap even for the checked build.
+TEST(FolderListingTest, AMillionFilesAreKeptInOrderEachOnce) {
+  constexpr size_t kFiles = 1'000'000;
+  FolderListing listing;
+  wchar_t path[32] = {};
+  for (size_t i = 0; i < kFiles; ++i) {
+    const int length = swprintf(path, std::size(path), L"/102/f%zu.bin", i);
+    const std::wstring_view text(path, length);
+    ASSERT_TRUE(listing.Add(text.substr(0, length - 4), text.substr(5), i));
+    ASSERT_FALSE(i % 1000 == 0 && listing.Add(L"/102/f0", L"again", 0));
+  }
+  ASSERT_EQ(listing.Count(), kFiles);
+  for (const size_t i : {size_t{0}, kFiles / 3, kFiles - 1}) {
+    const FolderListing::File file = listing.At(i);
+    EXPECT_EQ(file.remotePath, L"/102/f" + std::to_wstring(i));
+    EXPECT_EQ(file.name, L"f" + std::to_wstring(i) + L".bin");
+    EXPECT_EQ(file.size, i);
+  }
 }
 
 }  // namespace

@@ -177,10 +177,13 @@ TEST_F(HandlerTest, AFileThatAFolderMayReplaceStaysUntilTheFolderIsMade) {
   The<Requests>().Refuse("file_list_info_req", -15);
   saveFolderOverMine();
   EXPECT_EQ(ReadBytes(mine), "mine");
-  The<Faults>().Fail("fs.delete", 1);
-  saveFolderOverMine();
-  EXPECT_EQ(ReadBytes(mine), "mine");
-  EXPECT_EQ(The<TaskEvents>().OfType(GroupShareEventType::TaskAbort).size(), 2u);
+  for (const char* fault : {"fs.delete", "fs.mkdir", "fs.rename"}) {
+    The<Faults>().Fail(fault, 1);
+    saveFolderOverMine();
+    EXPECT_EQ(ReadBytes(mine), "mine") << fault;
+    EXPECT_THAT(FilesUnder(Path(L"in")), ElementsAre(L"mine")) << fault;
+  }
+  EXPECT_EQ(The<TaskEvents>().OfType(GroupShareEventType::TaskAbort).size(), 4u);
 
   saveFolderOverMine();
   EXPECT_EQ(ReadBytes(mine / L"a"), "new");

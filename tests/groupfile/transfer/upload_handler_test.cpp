@@ -7,6 +7,7 @@ struct Recorder : Listener<INetStorageEvent> {
   HRESULT Note(const char* name, IZQData* data) {
     names.emplace_back(name);
     last = data;
+    if (onNote) onNote();
     return S_OK;
   }
   STDMETHODIMP OnScanProgress(int64_t, LPCWSTR, IZQData* data) override {
@@ -20,6 +21,19 @@ struct Recorder : Listener<INetStorageEvent> {
 
   std::vector<std::string> names;
   Bag last;
+  std::function<void()> onNote;
+};
+
+// A host that hashes the whole file inside the call, and then says that it did not start.
+struct HasherThatFailsAfterCallingBack : Listener<IZQHashCalc> {
+  STDMETHODIMP Start(LPCWSTR path, DWORD kinds, IZQHashCalcSink* sink, DWORD* cookie,
+                     LPARAM context) override {
+    The<Hasher>().Start(path, kinds, sink, cookie, context);
+    return E_FAIL;
+  }
+  STDMETHODIMP Stop(DWORD cookie, BOOL silently) override {
+    return The<Hasher>().Stop(cookie, silently);
+  }
 };
 
 using UploadHandlerTest = EngineTest;
@@ -86,6 +100,34 @@ TEST_F(UploadHandlerTest, WorkThatEndsInsideItsStartIsHeardAndGoesOn) {
     EXPECT_THAT(recorder->names, ElementsAre("hash", "hashed"));
 
     ExpectEnd(Upload(), 13);
+  }
+}
+
+// Also when the host writes the job's id only after it has called back.
+TEST_F(UploadHandlerTest, HashingThatIsStoppedOrDidNotStartTellsNothingMore) {
+  for (const bool idAfterCall : {false, true}) {
+    The<Hasher>().withinCall = true;
+    The<Hasher>().idAfterCall = idAfterCall;
+    const auto handler = CreateUploadHandler();
+    const auto recorder = Make<Recorder>();
+    handler->AddListener(recorder);
+    const auto file = WriteBytes(Path(L"a"), "abc");
+    recorder->onNote = [&] { handler->StopScanFile(file.c_str()); };
+    UploadTaskPtr task;
+    handler->ScanFile(file.c_str(), task);
+    The<Loop>().RunUntilIdle();
+    EXPECT_EQ(task->m_nTaskState, State::Hashing) << idAfterCall;
+    EXPECT_THAT(recorder->names, ElementsAre("hash")) << idAfterCall;
+
+    const auto failing = Make<HasherThatFailsAfterCallingBack>();
+    The<Core>().Offer(__uuidof(IZQHashCalc), failing);
+    recorder->names.clear();
+    handler->ScanFile(file.c_str(), task);
+    The<Loop>().RunUntilIdle();
+    EXPECT_EQ(task->m_nTaskState, State::PreparationFailed) << idAfterCall;
+    EXPECT_EQ(static_cast<int>(task->m_nErrorDetail), 201);
+    EXPECT_THAT(recorder->names, IsEmpty()) << idAfterCall;
+    The<Core>().Offer(__uuidof(IZQHashCalc), static_cast<IZQHashCalc*>(&The<Hasher>()));
   }
 }
 

@@ -24,12 +24,19 @@ Bag FirstFileOf(const Bag& message) {
   return {};
 }
 
-// The file path is the sender's. One that could lead out of the cache does not name the folder.
-CZQStringW CacheFolderName(const CZQStringW& filePath, const CZQStringW& remotePath) {
+CZQStringW CachePathOf(const CZQStringW& folderName, const CZQStringW& fileName) {
+  return CZQStringW::Format(L"%s\\%sOriginal\\%s", kThumbnailFolder, folderName, fileName);
+}
+
+// The file path is the sender's. One that could lead out of the cache, or that would make a path
+// that not every program could open, does not name the folder.
+CZQStringW CachePathOf(const CZQStringW& filePath, const CZQStringW& remotePath,
+                       const CZQStringW& fileName) {
   using namespace std::literals;
   const bool unsafe = filePath.Find(L"..") >= 0 ||
                       filePath.View().find_first_of(L"\\:\0"sv) != std::wstring_view::npos;
-  return (unsafe ? CacheKeyOf(remotePath) : filePath) + L"Original";
+  const CZQStringW named = CachePathOf(filePath, fileName);
+  return unsafe || !FitsPathLimit(named) ? CachePathOf(CacheKeyOf(remotePath), fileName) : named;
 }
 
 }  // namespace
@@ -94,9 +101,7 @@ void CGroupPictureDownloadTaskCtrl::ParseMsgData() {
   m_strFileRemotePath = MakeRemotePath(file.GetEnum("uint32_bus_id", BusId::Upgraded), filePath);
   if (!EnsureFolder(kCacheFolder) || !EnsureFolder(kThumbnailFolder)) return;
 
-  m_strFileLocalPath =
-      CZQStringW::Format(L"%s\\%s\\%s", kThumbnailFolder,
-                         CacheFolderName(filePath, m_strFileRemotePath), m_strFileName);
+  m_strFileLocalPath = CachePathOf(filePath, m_strFileRemotePath, m_strFileName);
   if (!m_spThumbnail) m_spThumbnail = NewElement<IYKImage>();
   m_thumbnailRequest.Start(*this, m_strFileLocalPath, m_spThumbnail);
 }
