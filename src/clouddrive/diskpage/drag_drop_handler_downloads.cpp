@@ -46,7 +46,8 @@ bool ClaimTarget(DragDownloadTask& task) {
 // A rename within the folder, so the target is never half-written. It replaces only the file that
 // the user agreed to replace.
 bool MoveIntoPlace(const DragDownloadTask& task) {
-  return MoveFileExW(FS::ConvertToPureFile(task.workingFile.Path()),
+  return MayTakePlace(task.savePath) &&
+         MoveFileExW(FS::ConvertToPureFile(task.workingFile.Path()),
                      FS::ConvertToPureFile(task.savePath),
                      task.ownsSavePath ? 0 : MOVEFILE_REPLACE_EXISTING);
 }
