@@ -3,6 +3,7 @@
 // changes between a download and its resumption; it prints its address, and runs until its
 // standard input ends.
 #include <cstdio>
+#include <tuple>
 
 #include "devhost/services/http/http_server.h"
 
@@ -57,6 +58,31 @@ int wmain(int argc, wchar_t** argv) {
     if (then.file.empty()) then.file = file;
     server->Handle(path, HeldAtFirst({.file = file, .holdAt = half}, then));
   }
+  // The file changes, and its validators say only as much as each server's do: each serves a range
+  // for an If-Range that equals what it sends now.
+  const std::tuple<const char*, HttpResponse, HttpResponse> validated[] = {
+      {"/untagged-then-changes", {.withoutTag = true}, {.withoutTag = true}},
+      {"/tag-with-cr-then-changes", {.etag = "\"v\rx\""}, {.etag = "\"v\rx\""}},
+      // A weak tag may stay when the bytes change.
+      {"/weak-then-changes", {.etag = "W/\"v\""}, {.etag = "W/\"v\""}},
+      {"/weak-dated-then-changes",
+       {.etag = "W/\"v\"", .lastModified = "Mon, 07 Dec 2026 10:00:00 GMT"},
+       {.etag = "W/\"v\"", .lastModified = "Tue, 08 Dec 2026 10:00:00 GMT"}},
+  };
+  for (auto [path, first, then] : validated) {
+    first.file = file;
+    first.holdAt = half;
+    then.file = changed;
+    server->Handle(path, HeldAtFirst(first, then));
+  }
+  // Once it has served the head, only the rest: a fetch that starts over fails.
+  server->Handle("/then-only-the-rest",
+                 [answer = HeldAtFirst({.file = file, .holdAt = half}, {.file = file})](
+                     const HttpRequest& request) {
+                   HttpResponse response = answer(request);
+                   if (!response.holdAt && request.Header("range").empty()) response.status = 503;
+                   return response;
+                 });
 
   _putws(server->Url(""));
   fflush(stdout);
