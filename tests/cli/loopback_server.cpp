@@ -62,7 +62,10 @@ int wmain(int argc, wchar_t** argv) {
   // for an If-Range that equals what it sends now.
   const std::tuple<const char*, HttpResponse, HttpResponse> validated[] = {
       {"/untagged-then-changes", {.withoutTag = true}, {.withoutTag = true}},
-      {"/tag-with-cr-then-changes", {.etag = "\"v\rx\""}, {.etag = "\"v\rx\""}},
+      // Serves a range of whatever it has under a tag that no request could carry back.
+      {"/tag-with-cr-then-changes",
+       {.etag = "\"v\rx\""},
+       {.etag = "\"v\rx\"", .ignoresIfRange = true}},
       // A weak tag may stay when the bytes change.
       {"/weak-then-changes", {.etag = "W/\"v\""}, {.etag = "W/\"v\""}},
       {"/weak-dated-then-changes",
