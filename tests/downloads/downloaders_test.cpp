@@ -356,8 +356,11 @@ TEST_F(DownloadsTest, AResumeAgainstAChangedFileGivesExactlyTheNewFile) {
       {"/answered-whole", {}, changed},
       {"/a-range-of-the-new-file", {}, lying},
       {"/a-range-from-elsewhere", {}, {.rangeFrom = kHalf / 2}},
-      // A value that no request could carry is no validator.
-      {"/a-validator-with-a-line-break", {.etag = "\"v\rx\""}, {.etag = "\"v\rx\""}},
+      // A value that no request could carry is no validator, even when the server sends it again
+      // with a range of whatever it has.
+      {"/a-validator-with-a-line-break",
+       {.etag = "\"v\rx\""},
+       {.file = changed.file, .etag = "\"v\rx\"", .ignoresIfRange = true}},
   };
   std::vector<Task> paused;
   for (const auto& [path, first, then] : cases) {
