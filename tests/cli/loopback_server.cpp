@@ -13,6 +13,8 @@ using devhost::HttpServer;
 
 namespace {
 
+constexpr int kUnavailable = 503;
+
 // The first answer stops halfway and never goes on, so that the client can be stopped with a
 // working file; later answers go on from there with `then`.
 HttpServer::Handler HeldAtFirst(HttpResponse held, HttpResponse then) {
@@ -83,7 +85,8 @@ int wmain(int argc, wchar_t** argv) {
                  [answer = HeldAtFirst({.file = file, .holdAt = half}, {.file = file})](
                      const HttpRequest& request) {
                    HttpResponse response = answer(request);
-                   if (!response.holdAt && request.Header("range").empty()) response.status = 503;
+                   if (!response.holdAt && request.Header("range").empty())
+                     response.status = kUnavailable;
                    return response;
                  });
 
