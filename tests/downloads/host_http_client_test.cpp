@@ -18,39 +18,44 @@ struct Sink : CZQHttpDownloadSink {
   std::optional<DWORD> error;
 };
 
+// A download through the client, set up as the HTTP downloader sets it up. It stops when it goes.
+struct Transfer {
+  Transfer(const CZQStringW& url, const std::filesystem::path& file) {
+    client.SetUIInterface(&sink);
+    client.SetAutoResume(TRUE);
+    EXPECT_TRUE(client.Download(url, nullptr, file.c_str(), 0, nullptr));
+  }
+
+  Sink sink;
+  CHttpClient client;
+};
+
 class HostHttpClientTest : public HostTest {
  protected:
   void OnLogIn() override { WriteNoise(Source(), kSize); }
 
   std::filesystem::path Source() const { return Path("source.bin"); }
 
-  // Leaves the head of the first answer in `file`: it stops halfway, until the server lets every
-  // held answer go on. Later answers from the path are `then`; both are of the source.
-  CZQStringW StoppedHalfway(const std::string& path, HttpResponse first, HttpResponse then,
+  // Leaves the head of the source in `file`: the first answer from the path stops halfway, until
+  // the server lets every held answer go on. All are `answer`, of the source.
+  CZQStringW StoppedHalfway(const std::string& path, HttpResponse answer,
                             const std::filesystem::path& file) const {
-    first.file = then.file = Source();
+    answer.file = Source();
+    HttpResponse first = answer;
     first.holdAt = kHalf;
     const auto answered = std::make_shared<std::atomic<bool>>(false);
     const CZQStringW url = The<HttpServer>().Handle(
-        path, [=](const HttpRequest&) { return answered->exchange(true) ? then : first; });
-    Sink sink;
-    CHttpClient client;
-    client.SetUIInterface(&sink);
-    client.SetAutoResume(TRUE);
-    EXPECT_TRUE(client.Download(url, nullptr, file.c_str(), 0, nullptr));
-    EXPECT_TRUE(The<Loop>().RunUntil([&] { return sink.done == kHalf; }));
+        path, [=](const HttpRequest&) { return answered->exchange(true) ? answer : first; });
+    const Transfer transfer(url, file);
+    EXPECT_TRUE(The<Loop>().RunUntil([&] { return transfer.sink.done == kHalf; }));
     return url;
   }
 
   // The outcome of downloading into the working file again.
   static std::optional<DWORD> Resume(const CZQStringW& url, const std::filesystem::path& file) {
-    Sink sink;
-    CHttpClient client;
-    client.SetUIInterface(&sink);
-    client.SetAutoResume(TRUE);
-    EXPECT_TRUE(client.Download(url, nullptr, file.c_str(), 0, nullptr));
-    The<Loop>().RunUntil([&] { return sink.error.has_value(); });
-    return sink.error;
+    const Transfer transfer(url, file);
+    The<Loop>().RunUntil([&] { return transfer.sink.error.has_value(); });
+    return transfer.sink.error;
   }
 
   // Stops a download of each answer halfway, then downloads each again, each into a working file
@@ -59,7 +64,7 @@ class HostHttpClientTest : public HostTest {
     std::vector<CZQStringW> urls;
     for (size_t i = 0; i < answers.size(); ++i) {
       const std::string name = std::to_string(i);
-      urls.push_back(StoppedHalfway("/" + name, answers[i], answers[i], Path(name)));
+      urls.push_back(StoppedHalfway("/" + name, answers[i], Path(name)));
     }
     The<HttpServer>().ReleaseHeld();
     std::vector<HttpRequest> requests;
@@ -120,7 +125,7 @@ TEST_F(HostHttpClientTest, AWorkingFileNamedThroughItsFoldersShortNameGoesOn) {
   ASSERT_GT(GetShortPathNameW(folder.c_str(), shortFolder, MAX_PATH), 0u);
   ASSERT_NE(std::wstring_view(shortFolder), folder.native());
 
-  const CZQStringW url = StoppedHalfway("/file", {}, {}, folder / "file.tdl");
+  const CZQStringW url = StoppedHalfway("/file", {}, folder / "file.tdl");
   The<HttpServer>().ReleaseHeld();
   EXPECT_EQ(Resume(url, std::filesystem::path(shortFolder) / "FILE.TDL"), 0u);
   EXPECT_TRUE(HaveSameBytes(Source(), folder / "file.tdl"));
@@ -152,8 +157,7 @@ TEST_F(HostHttpClientTest, ATagIsSentWholeOrNotAtAll) {
 // A record as a client that kept a server's tag raw would have left it: the tag could carry a
 // header of its own into the request, so it is no validator, and the file starts over.
 TEST_F(HostHttpClientTest, AStoredTagWithALineBreakIsNeverSent) {
-  const CZQStringW url =
-      StoppedHalfway("/file", {.etag = "\"v\""}, {.etag = "\"v\""}, Path("file"));
+  const CZQStringW url = StoppedHalfway("/file", {.etag = "\"v\""}, Path("file"));
   The<HttpServer>().ReleaseHeld();
   const auto records = FilesUnder(Host::Current().UserFolder(L"http"));
   ASSERT_EQ(records.size(), 1u);
