@@ -46,6 +46,7 @@ class HOST_API CHttpClient {
   void SetEventMask(DWORD mask);
   // Whether Download goes on from the end of a file that is there. Whether the server still serves
   // the version that the file holds the head of is the client's to check.
+  // Without a strong validator of that version, it starts over.
   void SetAutoResume(BOOL resume);
   // Whether the system's cookie store takes part in the requests.
   void SetWithCookie(BOOL withCookie);

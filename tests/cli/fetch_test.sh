@@ -66,11 +66,12 @@ for path in cut claims-more; do
   expect_mine "$path"
 done
 
-# stop_halfway URL: leaves the half of a fetch that is killed, with what it keeps beside it.
+# stop_halfway URL [FILE]: leaves the half of a fetch that is killed, with what it keeps beside it.
 stop_halfway() {
-  "$STASHBAY_WINE" "$program" --home "$work/home" fetch "$1" to/file >out 2>err &
+  local file=${2-to/file}
+  "$STASHBAY_WINE" "$program" --home "$work/home" fetch "$1" "$file" >out 2>err &
   local fetching=$!
-  until [[ -e to/file.tdl.origin && $(stat -c %s to/file.tdl) -ge 131072 ]]; do sleep 0.1; done
+  until [[ -e $file.tdl.origin && $(stat -c %s "$file.tdl") -ge 131072 ]]; do sleep 0.1; done
   kill -KILL "$fetching"
   wait "$fetching" || true
 }
@@ -84,6 +85,25 @@ for path in resumes then-ignores-range then-wrong-offset then-changes then-lies;
   [[ $path == then-changes || $path == then-lies ]] && expected=changed || expected=served
   expect_as_served "$expected" "$path"
 done
+
+# A working file goes on only under a validator that names its version: without one, with one that
+# no request could carry, or with only a weak tag, it starts over.
+for path in untagged-then-changes tag-with-cr-then-changes weak-then-changes \
+  weak-dated-then-changes; do
+  echo mine >to/file
+  stop_halfway "$server/$path"
+  expect_exit 0 fetch "$server/$path" to/file
+  expect_as_served changed "$path"
+done
+
+# Whatever name its folder is given, a working file goes on: this server serves only the rest.
+mkdir 'a long name'
+folder=$("$STASHBAY_WINE" winepath -s "$work/a long name" | tr -d '\r')
+[[ $folder == *'~'* ]] || fail "no short name: $folder"
+stop_halfway "$server/then-only-the-rest" 'a long name/file'
+expect_exit 0 fetch "$server/then-only-the-rest" "$folder\\file"
+cmp served 'a long name/file' || fail "the file named by its short folder is not what was served"
+[[ $(ls 'a long name') == file ]] || fail "the short folder left: $(ls 'a long name' | xargs)"
 
 # Half of the file from one address, and a whole one from an older version: neither becomes part
 # of a file from another.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "devhost/services/http/http_server.h"
 
@@ -17,6 +18,8 @@ using devhost::HttpResponse;
 using devhost::HttpServer;
 
 namespace {
+
+constexpr int kUnavailable = 503;
 
 // The first answer stops halfway and never goes on, so that the client can be stopped with a
 // working file; later answers go on from there with `then`.
@@ -166,6 +169,35 @@ int wmain(int argc, wchar_t** argv) {
     if (then.file.empty()) then.file = file;
     server->Handle(path, HeldAtFirst({.file = file, .holdAt = half}, then));
   }
+  // The file changes, and its validators say only as much as each server's do: each serves a range
+  // for an If-Range that equals what it sends now.
+  const std::tuple<const char*, HttpResponse, HttpResponse> validated[] = {
+      {"/untagged-then-changes", {.withoutTag = true}, {.withoutTag = true}},
+      // Serves a range of whatever it has under a tag that no request could carry back.
+      {"/tag-with-cr-then-changes",
+       {.etag = "\"v\rx\""},
+       {.etag = "\"v\rx\"", .ignoresIfRange = true}},
+      // A weak tag may stay when the bytes change.
+      {"/weak-then-changes", {.etag = "W/\"v\""}, {.etag = "W/\"v\""}},
+      {"/weak-dated-then-changes",
+       {.etag = "W/\"v\"", .lastModified = "Mon, 07 Dec 2026 10:00:00 GMT"},
+       {.etag = "W/\"v\"", .lastModified = "Tue, 08 Dec 2026 10:00:00 GMT"}},
+  };
+  for (auto [path, first, then] : validated) {
+    first.file = file;
+    first.holdAt = half;
+    then.file = changed;
+    server->Handle(path, HeldAtFirst(first, then));
+  }
+  // Once it has served the head, only the rest: a fetch that starts over fails.
+  server->Handle("/then-only-the-rest",
+                 [answer = HeldAtFirst({.file = file, .holdAt = half}, {.file = file})](
+                     const HttpRequest& request) {
+                   HttpResponse response = answer(request);
+                   if (!response.holdAt && request.Header("range").empty())
+                     response.status = kUnavailable;
+                   return response;
+                 });
 
   _putws(server->Url(""));
   fflush(stdout);

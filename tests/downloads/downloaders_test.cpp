@@ -458,8 +458,11 @@ TEST_F(DownloadsTest, AResumeAgainstAChangedFileGivesExactlyTheNewFile) {
       {"/answered-whole", {}, changed},
       {"/a-range-of-the-new-file", {}, lying},
       {"/a-range-from-elsewhere", {}, {.rangeFrom = kHalf / 2}},
-      // A value that no request could carry is no validator.
-      {"/a-validator-with-a-line-break", {.etag = "\"v\rx\""}, {.etag = "\"v\rx\""}},
+      // A value that no request could carry is no validator, even when the server sends it again
+      // with a range of whatever it has.
+      {"/a-validator-with-a-line-break",
+       {.etag = "\"v\rx\""},
+       {.file = changed.file, .etag = "\"v\rx\"", .ignoresIfRange = true}},
   };
   std::vector<Task> paused;
   for (const auto& [path, first, then] : cases) {
@@ -640,7 +643,16 @@ TEST_F(DownloadsTest, AWorkingFileGoesOnOnlyWhenItComesFromTheSameAddressAndVers
     const CZQStringW version(L"65536");
     for (const auto& [name, partial, record] : cases) {
       SCOPED_TRACE(name);
+      // The client goes on only under what it knows of the version, from a transfer of its own:
+      // one that stopped halfway. Then the working file and its record are as the case has them.
+      Serve({.holdAt = kHalf});
+      const Task stopped = Start(type, url);
+      ASSERT_TRUE(stopped.AwaitHalf());
+      Get(type)->Pause(stopped.id);
+      Get(type)->Cancel(stopped.id);
+      Serve();
       WriteBytes(working.GetString(), partial);
+      ForgetOrigin(working);
       if (record != Record::None) {
         RecordOrigin(working, {record == Record::OtherAddress ? url + L"?old" : url,
                                record == Record::OtherVersion ? CZQStringW(L"\"v1\"") : version});

@@ -65,11 +65,20 @@ DWORD HttpExchange::Send(const HttpQuery& query, uint64_t offset) {
   return sent ? ERROR_SUCCESS : LastError();
 }
 
-CZQStringW HttpExchange::Header(DWORD which) const {
-  wchar_t text[4096];
-  DWORD size = sizeof text;
-  return HttpQueryInfoW(m_request.get(), which, text, &size, nullptr) ? text : L"";
+// Asks for the size first, so that a header of any length is read whole.
+std::optional<CZQStringW> HttpExchange::ReadHeader(DWORD which) const {
+  DWORD size = 0;
+  if (HttpQueryInfoW(m_request.get(), which, nullptr, &size, nullptr)) return CZQStringW();
+  if (GetLastError() == ERROR_HTTP_HEADER_NOT_FOUND) return CZQStringW();
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
+  std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+  size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+  if (!HttpQueryInfoW(m_request.get(), which, text.data(), &size, nullptr)) return std::nullopt;
+  text.resize(size / sizeof(wchar_t));
+  return CZQStringW(text);
 }
+
+CZQStringW HttpExchange::Header(DWORD which) const { return ReadHeader(which).value_or(L""); }
 
 DWORD HttpExchange::Status() const { return wcstoul(Header(HTTP_QUERY_STATUS_CODE), nullptr, 10); }
 
@@ -81,10 +90,11 @@ std::optional<uint64_t> HttpExchange::ContentLength() const {
 
 CZQStringW HttpExchange::ContentRange() const { return Header(HTTP_QUERY_CONTENT_RANGE); }
 
-std::map<CZQStringW, CZQStringW> HttpExchange::Headers() const {
+std::optional<std::map<CZQStringW, CZQStringW>> HttpExchange::Headers() const {
+  const std::optional<CZQStringW> raw = ReadHeader(HTTP_QUERY_RAW_HEADERS_CRLF);
+  if (!raw) return std::nullopt;
   std::map<CZQStringW, CZQStringW> headers;
-  const CZQStringW raw = Header(HTTP_QUERY_RAW_HEADERS_CRLF);
-  const std::wstring_view lines = raw;
+  const std::wstring_view lines = *raw;
   for (size_t start = 0, end; (end = lines.find(L"\r\n", start)) != lines.npos; start = end + 2) {
     const std::wstring_view line = lines.substr(start, end - start);
     if (const size_t colon = line.find(L':'); colon != line.npos) {

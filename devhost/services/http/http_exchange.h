@@ -38,8 +38,8 @@ class HttpExchange {
   // Nothing when the answer does not tell.
   std::optional<uint64_t> ContentLength() const;
   CZQStringW ContentRange() const;
-  // By their names in lower case.
-  std::map<CZQStringW, CZQStringW> Headers() const;
+  // By their names in lower case. Nothing when they cannot be read.
+  std::optional<std::map<CZQStringW, CZQStringW>> Headers() const;
   // Where the answer redirects to, as a whole URL. Empty when it does not.
   CZQStringW RedirectFrom(const CZQStringW& url) const;
 
@@ -53,6 +53,8 @@ class HttpExchange {
   using Handle = std::unique_ptr<void, Closer>;
 
   DWORD Open(const HttpQuery& query);
+  // Empty when the answer has no such header; nothing when it cannot be read.
+  std::optional<CZQStringW> ReadHeader(DWORD which) const;
   CZQStringW Header(DWORD which) const;
 
   Handle m_session;

@@ -64,24 +64,26 @@ std::string HttpJob::Body() const {
   return m_body;
 }
 
-// A file of which the client knows no version, it goes on from as it stands: as WinINet's range
-// resume does, it leaves that to whoever put the file there.
+// Only a file whose version the client knows goes on: without a validator nothing could show that
+// the server still serves the version that the file holds the head of.
 void HttpJob::FindResumeOffset() {
   std::error_code missing;
   const uint64_t size = m_validators ? file_size(m_target.file, missing) : 0;
-  m_done = missing ? 0 : size;
-  m_sentValidator = m_done > 0 ? m_validators->Find(m_target.file) : std::nullopt;
+  m_sentValidator = !missing && size > 0 ? m_validators->Find(m_target.file) : std::nullopt;
   if (m_sentValidator && m_sentValidator->url != m_url) m_sentValidator.reset();
+  m_done = m_sentValidator ? size : 0;
   if (m_sentValidator) m_query.headers[L"If-Range"] = m_sentValidator->Condition();
 }
 
-ResumeValidator HttpJob::ValidatorOfTheAnswer() const {
+// Nothing when the answer's headers cannot be read: then it tells no version.
+std::optional<ResumeValidator> HttpJob::ValidatorOfTheAnswer() const {
   const auto headers = m_exchange.Headers();
+  if (!headers) return std::nullopt;
   const auto header = [&](LPCWSTR name) {
-    const auto found = headers.find(name);
-    return found == headers.end() ? CZQStringW() : found->second;
+    const auto found = headers->find(name);
+    return found == headers->end() ? CZQStringW() : found->second;
   };
-  return {m_url, header(L"etag"), header(L"last-modified")};
+  return ResumeValidator{m_url, header(L"etag"), header(L"last-modified")};
 }
 
 // A range of another version, or from another place, is no part of what the file holds.
@@ -89,10 +91,10 @@ bool HttpJob::ContinuesTheFile() const {
   if (m_exchange.ContentRange().Find(CZQStringW::Format(L"bytes %I64u-", m_done)) != 0) {
     return false;
   }
-  if (!m_sentValidator) return true;
-  const ResumeValidator answer = ValidatorOfTheAnswer();
-  return answer.etag == m_sentValidator->etag &&
-         answer.lastModified == m_sentValidator->lastModified;
+  if (!m_sentValidator) return m_done == 0;
+  const auto answer = ValidatorOfTheAnswer();
+  return answer && answer->etag == m_sentValidator->etag &&
+         answer->lastModified == m_sentValidator->lastModified;
 }
 
 DWORD HttpJob::StartOver() {

@@ -47,7 +47,7 @@ class HttpJob : public std::enable_shared_from_this<HttpJob> {
   bool ContinuesTheFile() const;
   DWORD Copy(std::optional<uint64_t> total);
   void FindResumeOffset();
-  ResumeValidator ValidatorOfTheAnswer() const;
+  std::optional<ResumeValidator> ValidatorOfTheAnswer() const;
   bool OpenTarget();
   bool Store(std::string_view bytes);
   bool CloseTarget();

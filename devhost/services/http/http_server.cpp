@@ -54,9 +54,10 @@ std::string Hex(uint64_t number) {
 }
 
 // A range is served only for the version that the client has part of.
-bool IfRangeHolds(const HttpRequest& request, const std::string& tag) {
+bool IfRangeHolds(const HttpRequest& request, const std::string& tag, const std::string& date) {
   const std::string condition = request.Header("if-range");
-  return condition.empty() || condition == tag;
+  return condition.empty() || (!tag.empty() && condition == tag) ||
+         (!date.empty() && condition == date);
 }
 
 std::string TagOf(const HttpResponse& response, uint64_t size) {
@@ -136,10 +137,12 @@ class HttpServer::Connection {
   void Respond(const HttpRequest& request, const HttpResponse& response) const {
     const auto body = OpenBody(response);
     const uint64_t size = body->seekg(0, std::ios::end).tellg();
-    const std::string tag = response.etag.empty() ? TagOf(response, size) : response.etag;
+    const std::string tag = response.withoutTag     ? std::string()
+                            : response.etag.empty() ? TagOf(response, size)
+                                                    : response.etag;
     std::optional<uint64_t> start;
     if (response.status == kOk && !response.ignoresRange &&
-        (response.ignoresIfRange || IfRangeHolds(request, tag))) {
+        (response.ignoresIfRange || IfRangeHolds(request, tag, response.lastModified))) {
       start = RangeStart(request);
     }
 
@@ -154,7 +157,11 @@ class HttpServer::Connection {
       SendHead(kBadRange, 0, "Content-Range: bytes */" + std::to_string(size) + "\r\n");
     } else {
       const uint64_t from = start ? std::min(response.rangeFrom.value_or(*start), size) : 0;
-      std::string fields = "ETag: " + tag + "\r\n";
+      std::string fields = response.fields;
+      if (!tag.empty()) fields += "ETag: " + tag + "\r\n";
+      if (!response.lastModified.empty()) {
+        fields += "Last-Modified: " + response.lastModified + "\r\n";
+      }
       if (start) {
         fields += "Content-Range: bytes " + std::to_string(from) + "-" + std::to_string(size - 1) +
                   "/" + std::to_string(size) + "\r\n";

@@ -33,6 +33,9 @@ struct HttpResponse {
 
   // The entity tag, which also decides an If-Range request. Empty: one made from the body.
   std::string etag = {};
+  bool withoutTag = false;        // Sends none, and then no tag holds an If-Range.
+  std::string lastModified = {};  // Sent when given; an If-Range of this date holds too.
+  std::string fields = {};        // More header lines, each ending in "\r\n".
 
   // Faults. The positions count from the start of the whole body.
   bool ignoresRange = false;

@@ -14,8 +14,11 @@ struct ResumeValidator {
   CZQStringW etag;  // Empty when the server gave none; so is the date.
   CZQStringW lastModified;
 
-  // What If-Range asks for: the entity tag, else the date.
-  CZQStringW Condition() const { return etag.IsEmpty() ? lastModified : etag; }
+  // What If-Range asks for: the entity tag, else the date. A weak tag is never asked for: it
+  // stands for a meaning, not for the bytes, so a range under it may be of other bytes.
+  CZQStringW Condition() const {
+    return etag.IsEmpty() || etag.View().starts_with(L"W/") ? lastModified : etag;
+  }
 };
 
 // Made on the main loop; its calls are for any thread.
@@ -24,8 +27,10 @@ class ResumeValidators {
   ResumeValidators();
 
   std::optional<ResumeValidator> Find(const std::filesystem::path& file) const;
-  // One that no request could carry, or that names no version, is forgotten instead.
-  void Keep(const std::filesystem::path& file, const ResumeValidator& validator) const;
+  // Neither finds nor keeps one that no request could carry, or that names no version: Keep
+  // forgets the file's instead.
+  void Keep(const std::filesystem::path& file,
+            const std::optional<ResumeValidator>& validator) const;
   void Forget(const std::filesystem::path& file) const;
 
  private:
