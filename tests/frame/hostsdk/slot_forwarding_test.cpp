@@ -1,9 +1,10 @@
 // The positions that controls and windows pass on without naming them, against inner elements
-// whose unnamed positions take what a real framework's might: doubles in registers and on the
-// stack, a float, a structure by value and a 64-bit integer. The elements answer only the
+// whose unnamed positions take and give what a real framework's might: doubles in registers and
+// on the stack, a float, a structure by value and a 64-bit integer. The elements answer only the
 // framework's own ids, and their event supporter is a tear-off, made anew for each query.
 #include <deque>
-#include <set>
+#include <ranges>
+#include <variant>
 
 #include "devhost/ui/element_impl.h"
 #include "frame/hostsdk/ui/custom_window.h"
@@ -44,8 +45,9 @@ void PrintTo(const Arguments& x, std::ostream* out) {
 
 // Nine arguments, after `this`: 72 bytes of stack in the 32-bit build, and every kind of register
 // in the 64-bit one.
-using ProbeMethod = HRESULT(STDMETHODCALLTYPE*)(IUnknown*, double, double, double, RECT, int,
-                                                double, float, int64_t, int);
+template <class Answer>
+using ProbeMethod = Answer(STDMETHODCALLTYPE*)(IUnknown*, double, double, double, RECT, int, double,
+                                               float, int64_t, int);
 
 // Exact in every precision, so that the 32-bit build's wider registers compare them alike.
 Arguments ArgumentsFor(int n) {
@@ -61,9 +63,38 @@ Arguments ArgumentsFor(int n) {
           -n};
 }
 
-HRESULT ResultFor(int n) { return MAKE_HRESULT(SEVERITY_SUCCESS, 0x51, n); }
+// What a position gives back, each kind in the registers that carry it: eax, st(0) or xmm0, and
+// edx:eax for a 64-bit integer in the 32-bit build. Position n gives the kind n % 4.
+using Result = std::variant<HRESULT, double, float, int64_t>;
+constexpr int kResultKinds = std::variant_size_v<Result>;
+
+template <int n>
+using ResultAt = std::variant_alternative_t<n % kResultKinds, Result>;
+
+Result ResultFor(int n) {
+  switch (n % kResultKinds) {
+    case 0:
+      return MAKE_HRESULT(SEVERITY_SUCCESS, 0x51, n);
+    case 1:
+      return n + 0.375;
+    case 2:
+      return static_cast<float>(n) * 0.5f + 0.0625f;
+    default:
+      return (int64_t{n} << 33) | 0x600D;
+  }
+}
+
+// An inner element that the probes stand in for, one record for each element made: the next one
+// may be made where a freed one was.
+struct ProbedObject {
+  IUnknown* address;
+  void* const* originalTable;
+  std::vector<void*> table;
+  bool freed = false;
+};
 
 struct ProbeCall {
+  const ProbedObject* object;  // Null for a tear-off event supporter.
   IUnknown* self;
   int position;
   Arguments arguments;
@@ -73,13 +104,17 @@ struct ProbeCall {
 // What the probes saw, and what a test wants done during one call.
 struct Probes {
   std::vector<ProbeCall> calls;
-  std::map<IUnknown*, void* const*> originalTables;
-  std::set<IUnknown*> freed;
-  std::deque<std::vector<void*>> tables;
+  std::deque<ProbedObject> objects;
+  bool eventSupporters = true;  // Whether the elements have one.
   int hookPosition = -1;
   std::function<void()> hook;
 };
 Probes g_probes;
+
+// The latest record at the address. Only probed elements have tables that lead here.
+ProbedObject& ObjectAt(IUnknown* self) {
+  return *std::ranges::find(g_probes.objects | std::views::reverse, self, &ProbedObject::address);
+}
 
 // The tear-off event supporter: its own object, which passes the named calls on.
 struct TearOff {
@@ -97,13 +132,14 @@ TearOff* AsTearOff(IUnknown* object) {
 }
 
 template <int n>
-HRESULT STDMETHODCALLTYPE Probe(IUnknown* self, double a, double b, double c, RECT rect, int i,
-                                double d, float f, int64_t l, int j) {
+ResultAt<n> STDMETHODCALLTYPE Probe(IUnknown* self, double a, double b, double c, RECT rect, int i,
+                                    double d, float f, int64_t l, int j) {
   if (n == g_probes.hookPosition && g_probes.hook) g_probes.hook();
   const TearOff* tearOff = AsTearOff(self);
-  const bool held = tearOff ? tearOff->references > 0 : !g_probes.freed.contains(self);
-  g_probes.calls.push_back({self, n, {a, b, c, rect, i, d, f, l, j}, held});
-  return ResultFor(n);
+  const ProbedObject* object = tearOff ? nullptr : &ObjectAt(self);
+  const bool held = tearOff ? tearOff->references > 0 : !object->freed;
+  g_probes.calls.push_back({object, self, n, {a, b, c, rect, i, d, f, l, j}, held});
+  return std::get<n % kResultKinds>(ResultFor(n));
 }
 
 template <size_t... n>
@@ -128,9 +164,10 @@ std::vector<int> UnnamedPositionsOf() {
   return positions;
 }
 
-void* const* OriginalTable(IUnknown* self) { return g_probes.originalTables.at(self); }
+void* const* OriginalTable(IUnknown* self) { return ObjectAt(self).originalTable; }
 
 void SpoilArgumentRegisters();
+void SpoilResultRegisters();
 
 ULONG STDMETHODCALLTYPE TearOffAddRef(IUnknown* self) {
   SpoilArgumentRegisters();
@@ -139,6 +176,7 @@ ULONG STDMETHODCALLTYPE TearOffAddRef(IUnknown* self) {
 ULONG STDMETHODCALLTYPE TearOffRelease(IUnknown* self) {
   TearOff& tearOff = *AsTearOff(self);
   if (--tearOff.references == 0) tearOff.real.Reset();
+  SpoilResultRegisters();
   return tearOff.references;
 }
 HRESULT STDMETHODCALLTYPE TearOffQueryInterface(IUnknown* self, REFIID iid, void** out) {
@@ -187,6 +225,7 @@ HRESULT STDMETHODCALLTYPE ProbedQueryInterface(IUnknown* self, REFIID iid, void*
   *out = nullptr;
   const auto original = reinterpret_cast<decltype(&ProbedQueryInterface)>(OriginalTable(self)[0]);
   if (iid == IID_IYKEventSupporter) {
+    if (!g_probes.eventSupporters) return E_NOINTERFACE;
     TearOff& tearOff = g_tearOffs.emplace_back(kTearOffTable, 1);
     original(self, iid, tearOff.real.PutVoid());
     *out = &tearOff;
@@ -205,15 +244,31 @@ void SpoilArgumentRegisters() {
 #endif
 }
 
+// Spoils the registers that carry a result, as the framework's Release may: the result of a call
+// that it ends must have been kept elsewhere. The 32-bit build's x87 stack, empty between calls,
+// is filled and emptied, so that a result left on it is lost.
+void SpoilResultRegisters() {
+#if defined(__x86_64__)
+  asm volatile("pcmpeqd %%xmm0, %%xmm0" ::: "xmm0");
+#elif defined(__i386__)
+  asm volatile(
+      "fldpi\n\tfldpi\n\tfldpi\n\tfldpi\n\tfldpi\n\tfldpi\n\tfldpi\n\tfldpi\n\t"
+      "fcompp\n\tfcompp\n\tfcompp\n\tfcompp\n\t"
+      "mov $0xBAD0BAD0, %%edx" ::
+          : "edx", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
+#endif
+}
+
 ULONG STDMETHODCALLTYPE SpoilingAddRef(IUnknown* self) {
   SpoilArgumentRegisters();
   return reinterpret_cast<decltype(&SpoilingAddRef)>(OriginalTable(self)[1])(self);
 }
 
 ULONG STDMETHODCALLTYPE CountedRelease(IUnknown* self) {
-  const auto original = reinterpret_cast<decltype(&CountedRelease)>(OriginalTable(self)[2]);
-  const ULONG left = original(self);
-  if (left == 0) g_probes.freed.insert(self);
+  ProbedObject& object = ObjectAt(self);
+  const ULONG left = reinterpret_cast<decltype(&CountedRelease)>(object.originalTable[2])(self);
+  if (left == 0) object.freed = true;
+  SpoilResultRegisters();
   return left;
 }
 
@@ -225,13 +280,13 @@ CComPtr<IUnknown> ProbedElement(const CZQStringW& kind, int positions) {
   const CComPtr<IUnknown> element = Make<Kind>(kind)->KeepAlive();
   IUnknown* main = Query<Main>(element).Get();
   void* const* original = *reinterpret_cast<void* const* const*>(main);
-  std::vector<void*>& table = g_probes.tables.emplace_back(original - 2, original + positions);
-  void** patched = table.data() + 2;
+  ProbedObject& object = g_probes.objects.emplace_back(
+      main, original, std::vector<void*>(original - 2, original + positions));
+  void** patched = object.table.data() + 2;
   patched[0] = reinterpret_cast<void*>(&ProbedQueryInterface);
   patched[1] = reinterpret_cast<void*>(&SpoilingAddRef);
   patched[2] = reinterpret_cast<void*>(&CountedRelease);
   for (int n : UnnamedPositionsOf<Interfaces...>()) patched[n] = kProbes[n];
-  g_probes.originalTables[main] = original;
   *reinterpret_cast<void***>(main) = patched;
   return element;
 }
@@ -247,25 +302,36 @@ void OfferProbedElements() {
   });
 }
 
-HRESULT CallAt(IUnknown* object, int n) {
-  const auto method = reinterpret_cast<ProbeMethod>((*reinterpret_cast<void** const*>(object))[n]);
+template <int kind>
+Result CallAs(IUnknown* object, int n) {
+  using Method = ProbeMethod<std::variant_alternative_t<kind, Result>>;
+  const auto method = reinterpret_cast<Method>((*reinterpret_cast<void** const*>(object))[n]);
   const Arguments x = ArgumentsFor(n);
-  return method(object, x.a, x.b, x.c, x.rect, x.i, x.d, x.f, x.l, x.j);
+  return Result(std::in_place_index<kind>,
+                method(object, x.a, x.b, x.c, x.rect, x.i, x.d, x.f, x.l, x.j));
+}
+
+Result CallAt(IUnknown* object, int n) {
+  constexpr Result (*kCalls[])(IUnknown*, int) = {CallAs<0>, CallAs<1>, CallAs<2>, CallAs<3>};
+  static_assert(std::size(kCalls) == kResultKinds);
+  return kCalls[n % kResultKinds](object, n);
 }
 
 // Calls every unnamed position of the control or window, and expects each to reach its inner
-// element, or the element's event supporter, with the arguments it was given and while held.
+// element, or the element's event supporter if it has one, with the arguments it was given and
+// while held, and to give back what they gave.
 void ExpectEveryUnnamedPositionPassedOn(IUnknown* object) {
   const bool window = Query<IYKStandardWin>(object);
   std::vector<int> positions = window ? UnnamedPositionsOf<IYKElement, IYKFrame, IYKWin>()
                                       : UnnamedPositionsOf<IYKElement, IYKFrame>();
   const auto supporter = Query<IYKEventSupporter>(object);
-  ASSERT_TRUE(supporter);
-  const std::vector<int> supporterPositions = UnnamedPositionsOf<IYKEventSupporter>();
+  ASSERT_EQ(supporter != nullptr, g_probes.eventSupporters);
+  const std::vector<int> supporterPositions =
+      supporter ? UnnamedPositionsOf<IYKEventSupporter>() : std::vector<int>();
 
   g_probes.calls.clear();
-  for (int n : positions) EXPECT_HR(CallAt(object, n), ResultFor(n)) << "position " << n;
-  for (int n : supporterPositions) EXPECT_HR(CallAt(supporter.Get(), n), ResultFor(n)) << n;
+  for (int n : positions) EXPECT_EQ(CallAt(object, n), ResultFor(n)) << "position " << n;
+  for (int n : supporterPositions) EXPECT_EQ(CallAt(supporter.Get(), n), ResultFor(n)) << n;
 
   positions.insert(positions.end(), supporterPositions.begin(), supporterPositions.end());
   ASSERT_EQ(g_probes.calls.size(), positions.size());
@@ -295,6 +361,14 @@ TEST_F(ForwardingTest, EveryUnnamedPositionArrivesWithEveryKindOfArgument) {
   ExpectEveryUnnamedPositionPassedOn(CComPtr<IProbedWindow>(Make<ProbedWindow>()).Get());
 }
 
+// The event supporter's unnamed positions could not be answered without the element's own, so a
+// control over an element that has none has none either. Everything else is passed on as ever.
+TEST_F(ForwardingTest, AControlHasAnEventSupporterOnlyWhereItsElementHasOne) {
+  g_probes.eventSupporters = false;
+  ExpectEveryUnnamedPositionPassedOn(CComPtr<IProbedControl>(Make<ProbedControl>()).Get());
+  ExpectEveryUnnamedPositionPassedOn(CComPtr<IProbedWindow>(Make<ProbedWindow>()).Get());
+}
+
 // The framework may let a control go inside a call that reaches its inner element: a window that
 // closes, say. The element and the control both last until the call has returned.
 TEST_F(ForwardingTest, AControlWhoseLastReferenceGoesInACallOutlivesTheCall) {
@@ -307,11 +381,11 @@ TEST_F(ForwardingTest, AControlWhoseLastReferenceGoesInACallOutlivesTheCall) {
       control->Release();
       EXPECT_GT(ATL::ModuleLock::Count(), 0) << "the control went during its call";
     };
-    EXPECT_HR(CallAt(control, position), ResultFor(position));
+    EXPECT_EQ(CallAt(control, position), ResultFor(position));
     ASSERT_EQ(g_probes.calls.size(), 1u);
     EXPECT_TRUE(g_probes.calls[0].held) << "position " << position;
     EXPECT_EQ(ATL::ModuleLock::Count(), 0) << "position " << position;
-    EXPECT_TRUE(g_probes.freed.contains(g_probes.calls[0].self)) << "position " << position;
+    EXPECT_TRUE(g_probes.calls[0].object->freed) << "position " << position;
   }
 }
 
@@ -372,11 +446,11 @@ TEST_F(ForwardingTest, EveryInstructionOfTheStubUnwindsToItsCaller) {
   PVOID handler = AddVectoredExceptionHandler(1, &OnSingleStep);
   g_stepping = &stepping;
   __writeeflags(__readeflags() | kTrapFlag);
-  const HRESULT hr = CallAt(window, 240);
+  const Result result = CallAt(window, 240);
   g_stepping = nullptr;
   RemoveVectoredExceptionHandler(handler);
 
-  EXPECT_HR(hr, ResultFor(240));
+  EXPECT_EQ(result, ResultFor(240));
   EXPECT_GT(stepping.steps.size(), 40u);
   for (const Stepping::Step& step : stepping.steps) {
     EXPECT_EQ(step.rip, stepping.returnAddress) << "at +" << step.offset;
@@ -401,6 +475,13 @@ TEST_P(ControlClassesTest, PassEveryUnnamedPositionOnAndSurviveADestroyBeforeCre
 
   EXPECT_HR(control->Destroy(), S_OK);
   EXPECT_TRUE(Element::From(control)->Destroyed());
+}
+
+TEST_P(ControlClassesTest, HaveNoEventSupporterWhereTheirElementHasNone) {
+  g_probes.eventSupporters = false;
+  const auto control = The<Plugin>().Create<IYKElement>(GetParam());
+  ASSERT_TRUE(control);
+  ExpectEveryUnnamedPositionPassedOn(control.Get());
 }
 
 INSTANTIATE_TEST_SUITE_P(, ControlClassesTest,

@@ -4,7 +4,8 @@
 //
 // The element is made with the control and held until the control is gone. A thunk for an unnamed
 // position can't return on its own in the 32-bit build, where it would have to take arguments it
-// doesn't know off the stack, so a control without an element is never handed out.
+// doesn't know off the stack, so a control without an element is never handed out, and a control
+// has the event supporter, whose unnamed positions it passes on too, only if its element has one.
 #pragma once
 
 #include <new>
@@ -173,10 +174,16 @@ class TYKCustomFrame : public TYKCustomElement<I>,
   }
 };
 
+template <class Interface>
+bool InnerHas(IForwardingElement* control) {
+  return Query<Interface>(control->ForwardingTarget());
+}
+
 // A class with further interfaces lists them after these in a COM_MAP of its own.
 #define CUSTOM_CONTROL_INTERFACES(I)                                                         \
   I, IYKControl, IYKFrame, IYKElement, ATL::Via<IDispatch, I>, IZQDump, IYKMessageSupporter, \
-      IYKMessageHandler, IYKCalcSizeSupporter, IYKEventSupporter, IProvideClassInfo,         \
+      IYKMessageHandler, IYKCalcSizeSupporter,                                               \
+      ATL::While<IYKEventSupporter, InnerHas<IYKEventSupporter>>, IProvideClassInfo,         \
       IForwardingElement
 
 // Its inner element is a base element, not placed yet.

@@ -74,12 +74,13 @@ extern "C" void EndForwardedCall(IUnknown* self, IUnknown* target) noexcept {
 }
 
 // A 32-bit stub cannot answer without a target, not knowing how many bytes of arguments to take
-// off the stack. Controls hold their inner element from construction on, so this is a fault.
+// off the stack. Controls hold their inner element from construction on, and have a side interface
+// with unnamed positions only where it does, so this is a fault.
 extern "C" [[noreturn]] void ForwardingFailed(uint32_t code) noexcept asm("forwarding_failed");
 extern "C" void ForwardingFailed(uint32_t code) noexcept {
   wchar_t text[120];
   _snwprintf(text, std::size(text),
-             L"A control has no inner element for position %u of a framework interface.\n",
+             L"A control's inner element does not answer position %u of a framework interface.\n",
              code & kPositionMask);
   Abort(text);
 }
