@@ -644,12 +644,14 @@ TEST_F(DownloadsTest, AWorkingFileGoesOnOnlyWhenItComesFromTheSameAddressAndVers
     for (const auto& [name, partial, record] : cases) {
       SCOPED_TRACE(name);
       // The client goes on only under what it knows of the version, from a transfer of its own:
-      // one that stopped halfway. Then the working file and its record are as the case has them.
+      // one that stopped halfway, and whose end the back end has heard. Then the working file and
+      // its record are as the case has them.
       Serve({.holdAt = kHalf});
       const Task stopped = Start(type, url);
       ASSERT_TRUE(stopped.AwaitHalf());
       Get(type)->Pause(stopped.id);
       Get(type)->Cancel(stopped.id);
+      The<Loop>().Advance(kCleanupMs);
       Serve();
       WriteBytes(working.GetString(), partial);
       ForgetOrigin(working);
