@@ -83,6 +83,16 @@ void ReleaseWorkingFile(DownloadTask& task, bool spoilt = false) {
   if (spoilt || !FS::GetStatus(file->Path(), status) || status.size == 0) file->Discard();
 }
 
+// A folder may hold many thousands of files, and what one of them needed to reach the server is of
+// no use once it has ended: its address, its access cookie and what the downloader said.
+void ForgetTransfer(DownloadTask& task) {
+  for (CZQStringW* text : {&task.m_strUrl, &task.m_strUrlPath, &task.m_strCookie, &task.m_strIp,
+                           &task.m_strDns, &task.m_strSvrIp, &task.m_strTempFile}) {
+    *text = CZQStringW();
+  }
+  task.m_pTransferInfo = Bag();
+}
+
 void ReportMoved(const tagFileTask& task) {
   const DWORD elapsed = std::max<DWORD>(TickNow() - task.m_dwStartTick, 1);
   ReportToDataReportService(kDownloadStepReport, L"", {1, 2, 2});
@@ -339,5 +349,6 @@ void cTaskManager::FinishDownloadTask(DownloadTask& task) {
     ReportDownload(task, m_bDownloadHttps);
   } else if (!task.IsFolder()) {
     OnFolderFileEnded(task);
+    ForgetTransfer(task);
   }
 }

@@ -52,9 +52,11 @@ class EngineFolderTest : public EngineTest {
     });
   }
 
-  // What the fixture keeps of each request and event would grow with the folder.
+  // What the fixture keeps of each request, event, report and transfer would grow with the folder.
   static bool Forget() {
     The<TaskEvents>().history.clear();
+    The<Reports>().all.clear();
+    The<Downloader>().started.clear();
     auto& requests = The<Requests>().all;
     requests.erase(requests.begin(), requests.end() - std::min<size_t>(requests.size(), 1));
     return false;
@@ -179,6 +181,47 @@ TEST_F(EngineFolderTest, AFolderThatTheServerCountsIsDownloadedWhole) {
   for (const int i : {0, 100, 199}) {
     EXPECT_TRUE(Arrived(shared, CZQStringW::Format(L"%d.bin", i))) << i;
   }
+}
+
+// Each file of a folder keeps its record, and the checked build's allocator, which gives every
+// block pages of its own, runs out of the system's mappings at a few thousand files. Everywhere,
+// each new name costs the file system here a look through the whole folder.
+#ifdef GUARDED_HEAP
+constexpr DWORD kManyFiles = 1'000;
+#else
+constexpr DWORD kManyFiles = 3'000;
+#endif
+
+// A file that has ended keeps what the user sees of it, but not its address or access cookie.
+TEST_F(EngineFolderTest, AFolderOfThousandsOfFilesThatTheServerCountsDownloadsWhole) {
+  constexpr uint64_t kFileSize = 7;
+  const SharedFile shared =
+      The<GroupSpace>()
+          .Share(NewFile(L"x", kFileSize), {.name = L"x", .folder = kFolderId})
+          .value();
+  ServeCountedFolder(kManyFiles, shared);
+  const tagFileTask& folder = DownloadFolder();
+  // Three ticks a file.
+  EXPECT_TRUE(The<Loop>().RunUntil(
+      [&] { return Forget() || folder.m_nTaskState == State::DownloadComplete; },
+      uint64_t{kManyFiles} * 10 * EngineOwner::kTickMs));
+  ExpectEnd(folder, 108);
+  EXPECT_THAT(FailedNames(folder), IsEmpty());
+  EXPECT_EQ(folder.m_u64TransferredSize, kManyFiles * kFileSize);
+
+  const std::string bytes = ReadBytes(The<FileStore>().PathOf(shared.hashes.sha1));
+  ASSERT_EQ(bytes.size(), kFileSize);
+  ASSERT_EQ(Received().size(), kManyFiles);
+  for (DWORD i = 0; i < kManyFiles; ++i) {
+    ASSERT_EQ(ReadBytes(Target(CZQStringW::Format(L"%lu.bin", i))), bytes) << i;
+  }
+  for (const tagFileTask* file : Engine().GetFinishedTasks()) {
+    if (file == &folder) continue;
+    ASSERT_EQ(file->m_nTaskState, State::DownloadComplete);
+    ASSERT_TRUE(file->m_strCookie.IsEmpty() && file->m_strUrl.IsEmpty()) << file->m_dwTaskId;
+    ASSERT_FALSE(static_cast<const DownloadTask*>(file)->m_pTransferInfo) << file->m_dwTaskId;
+  }
+  EXPECT_EQ(Engine().GetFinishedTasks().size(), kManyFiles + 1);
 }
 
 // Of more files, and more pages, than a bound would let through that is near any real folder's.
