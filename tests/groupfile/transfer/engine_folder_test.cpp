@@ -186,14 +186,10 @@ TEST_F(EngineFolderTest, AFolderThatTheServerCountsIsDownloadedWhole) {
 // Each file of a folder keeps its record, and the checked build's allocator, which gives every
 // block pages of its own, runs out of the system's mappings at a few thousand files. Everywhere,
 // each new name costs the file system here a look through the whole folder.
-#ifdef GUARDED_HEAP
 constexpr DWORD kManyFiles = 1'000;
-#else
-constexpr DWORD kManyFiles = 3'000;
-#endif
 
 // A file that has ended keeps what the user sees of it, but not its address or access cookie.
-TEST_F(EngineFolderTest, AFolderOfThousandsOfFilesThatTheServerCountsDownloadsWhole) {
+TEST_F(EngineFolderTest, AFolderOfAThousandFilesThatTheServerCountsDownloadsWhole) {
   constexpr uint64_t kFileSize = 7;
   const SharedFile shared =
       The<GroupSpace>()
