@@ -156,7 +156,10 @@ for answer in another-total:longer a-range-short-of-the-end:served whole-at-anot
   if ((code == 0)) && [[ -n $now ]]; then
     expect_as_served "$now" "$path"
   elif ((code == 1)); then
-    [[ $(cat to/file) == mine && $(ls to) == file ]] || fail "$path left: $(ls to | xargs)"
+    # A failed fetch may keep its own working file, with the record that makes it ours.
+    [[ $(cat to/file) == mine && $(ls to | grep -vxE 'file\.tdl(\.origin)?') == file ]] ||
+      fail "$path left: $(ls to | xargs)"
+    rm -f to/file.tdl to/file.tdl.origin
   else
     fail "$path: the fetch exited with $code"
   fi
