@@ -1,7 +1,7 @@
 #include "frame/object_map.h"
 
 #include "docmsg/doc_msg_mgr.h"
-#include "downloads/download_mgr.h"
+#include "downloads/com_download_mgr.h"
 #include "frame/classes/creators.h"
 #include "host/plugin_classes.h"
 

@@ -2,8 +2,8 @@
 
 #include <servprov.h>
 
+#include "clouddrive/sdk/page_upload_object.h"
 #include "clouddrive/sdk/sdk_client.h"
-#include "clouddrive/sdk/transfer_object.h"
 #include "frame/hostsdk/log.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "clouddrive/diskpage/stashbay_app_win.h"
 #include "clouddrive/sdk/cloud_downloader.h"
 #include "clouddrive/sdk/download_wrapper.h"
-#include "clouddrive/sdk/transfer_object.h"
+#include "clouddrive/sdk/page_upload_object.h"
 #include "clouddrive/sdk/upload_wrapper.h"
 #include "clouddrive/window/cirrum_app_win.h"
 #include "clouddrive/window/cirrum_ext.h"

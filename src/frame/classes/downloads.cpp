@@ -2,8 +2,8 @@
 #include "downloads/assistant/assistant_ext.h"
 #include "downloads/assistant/assistant_mgr.h"
 #include "downloads/assistant/task_tips.h"
-#include "downloads/download_manager.h"
-#include "downloads/download_mgr.h"
+#include "downloads/com_download_mgr.h"
+#include "downloads/downloaders_by_type.h"
 #include "downloads/http_downloader.h"
 #include "frame/classes/creators.h"
 

@@ -1,7 +1,7 @@
 // Hashing and uploading, from the page's functions down to the SDK and back.
 #include "clouddrive/sdk/page_uploads.h"
 
-#include "clouddrive/sdk/transfer_object.h"
+#include "clouddrive/sdk/page_upload_object.h"
 #include "clouddrive/sdk/upload_wrapper.h"
 #include "devhost/services/cloud_sdk/sdk_uploads.h"
 #include "devhost/services/login_flow.h"

@@ -1,4 +1,4 @@
-#include "clouddrive/sdk/legacy_event.h"
+#include "clouddrive/sdk/legacy_transfer_events.h"
 
 #include <span>
 

@@ -1,7 +1,7 @@
-#include "clouddrive/sdk/transfer_object.h"
+#include "clouddrive/sdk/page_upload_object.h"
 
 #include "clouddrive/sdk/callback_switch.h"
-#include "clouddrive/sdk/legacy_event.h"
+#include "clouddrive/sdk/legacy_transfer_events.h"
 #include "clouddrive/sdk/quit_action.h"
 #include "clouddrive/sdk/sdk_client.h"
 #include "clouddrive/sdk/upload_wrapper.h"

@@ -1,4 +1,4 @@
-#include "downloads/download_manager.h"
+#include "downloads/downloaders_by_type.h"
 
 #include "atl/module.h"
 #include "host/plugin_classes.h"

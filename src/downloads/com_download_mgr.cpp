@@ -1,4 +1,4 @@
-#include "downloads/download_mgr.h"
+#include "downloads/com_download_mgr.h"
 
 STDMETHODIMP CDownloadMgr::Init() {
   return NoThrow([this] {
