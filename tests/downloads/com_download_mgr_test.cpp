@@ -102,14 +102,90 @@ TEST_F(DownloadMgrTest, ADownloadAfterTheDownloadersWereMadeAgainReachesOnlyItsO
   EXPECT_EQ(m_client->Release(), 1u);
 }
 
+// An HTTP downloader made again where the last one was, as an allocator may place it: one address
+// whose task ids start again. The download manager's downloader of the moment does the work.
+class DownloaderInPlace : public CComObjectRoot,
+                          public IDownloadManager,
+                          public IDownloader,
+                          public IDownloaderEvent {
+ public:
+  COM_MAP(IDownloadManager, IDownloader, IDownloaderEvent);
+
+  STDMETHODIMP GetDownloader(DownloaderType, IDownloader** downloader) override {
+    return CComPtr<IDownloader>(this).CopyTo(downloader);
+  }
+
+  STDMETHODIMP_(DownloaderType) GetType() override { return DownloaderType::Http; }
+  STDMETHODIMP Init() override { return S_FALSE; }
+  STDMETHODIMP Uninit() override { return S_FALSE; }
+  STDMETHODIMP Download(LPCWSTR url, LPCWSTR referrer, LPCWSTR savePath, LPCWSTR cookie,
+                        DWORD sizeLow, DWORD sizeHigh, IDownloaderEvent* sink,
+                        uint64_t* id) override {
+    m_sink = sink;
+    return Now()->Download(url, referrer, savePath, cookie, sizeLow, sizeHigh, this, id);
+  }
+  STDMETHODIMP Cancel(uint64_t id) override { return Now()->Cancel(id); }
+  STDMETHODIMP Pause(uint64_t id) override { return Now()->Pause(id); }
+  STDMETHODIMP Resume(uint64_t id) override { return Now()->Resume(id); }
+  STDMETHODIMP SetTaskUserData(uint64_t id, LPCWSTR text) override {
+    return Now()->SetTaskUserData(id, text);
+  }
+  STDMETHODIMP GetTaskUserData(uint64_t id, BSTR* text) override {
+    return Now()->GetTaskUserData(id, text);
+  }
+  STDMETHODIMP_(const DownloadParam*) GetTaskInfo(uint64_t id) override {
+    return Now()->GetTaskInfo(id);
+  }
+  STDMETHODIMP GetTempFileExt(BSTR* extension) override { return Now()->GetTempFileExt(extension); }
+  STDMETHODIMP Reserved() override { return S_OK; }
+
+  // The events, as this downloader's own.
+  STDMETHODIMP OnDownloadProgress(IDownloader*, uint64_t id, float percent, int speed) override {
+    return m_sink->OnDownloadProgress(this, id, percent, speed);
+  }
+  STDMETHODIMP OnDownloadConnecting(IDownloader*, uint64_t id) override {
+    return m_sink->OnDownloadConnecting(this, id);
+  }
+  STDMETHODIMP OnDownloadConnected(IDownloader*, uint64_t id) override {
+    return m_sink->OnDownloadConnected(this, id);
+  }
+  STDMETHODIMP OnDownloadCancel(IDownloader*, uint64_t id) override {
+    return m_sink->OnDownloadCancel(this, id);
+  }
+  STDMETHODIMP OnDownloadPause(IDownloader*, uint64_t id) override {
+    return m_sink->OnDownloadPause(this, id);
+  }
+  STDMETHODIMP OnDownloadResume(IDownloader*, uint64_t id) override {
+    return m_sink->OnDownloadResume(this, id);
+  }
+  STDMETHODIMP OnDownloadComplete(IDownloader*, uint64_t id, DWORD error) override {
+    return m_sink->OnDownloadComplete(this, id, error);
+  }
+
+  // Made again by the download manager's next request.
+  static void MakeAgain() { The<Plugin>().Component(CLSID_CDownloadManager)->UnInit(); }
+
+ private:
+  static CComPtr<IDownloader> Now() {
+    CComPtr<IDownloader> downloader;
+    Query<IDownloadManager>(The<Plugin>().Component(CLSID_CDownloadManager))
+        ->GetDownloader(DownloaderType::Http, downloader.Put());
+    return downloader;
+  }
+
+  CComPtr<IDownloaderEvent> m_sink;
+};
+
 TEST_F(DownloadMgrTest, AnIdFromBeforeUnInitCancelsNoLaterDownload) {
+  const auto inPlace = Make<DownloaderInPlace>();
+  The<Core>().Offer(IID_IDownloadManager, static_cast<IDownloadManager*>(inPlace.Get()));
   Download(TRUE, The<HttpServer>().Serve("/old", {.body = "old", .holdAt = 0}), L"old");
   const DWORD oldId = m_id;
   Query<IZQComponent>(m_manager)->UnInit();
   Query<IZQComponent>(m_manager)->Init();
-  // The downloaders are made again, so a new one may get the old one's address and task ids.
-  The<Plugin>().Component(CLSID_CDownloadManager)->UnInit();
+  DownloaderInPlace::MakeAgain();
 
+  // Its download has the old one's downloader and task id.
   const auto later = Make<Client>();
   const CZQStringW url = The<HttpServer>().Serve("/new", {.body = "bytes", .holdAt = 0});
   m_manager->Download(TRUE, url, Path("new").c_str(), nullptr, 0, 0, later, &m_id);
@@ -118,6 +194,7 @@ TEST_F(DownloadMgrTest, AnIdFromBeforeUnInitCancelsNoLaterDownload) {
   EXPECT_TRUE(The<Loop>().RunUntil([&] { return !later->errors.empty(); }));
   EXPECT_THAT(later->errors, ElementsAre(Pair(m_id, 0)));
   EXPECT_EQ(ReadBytes(Path("new")), "bytes");
+  The<Core>().Offer(IID_IDownloadManager, The<Plugin>().Component(CLSID_CDownloadManager));
 }
 
 TEST_F(DownloadMgrTest, AFetchThatFailsLeavesNothingOnceTheClientHasQuit) {

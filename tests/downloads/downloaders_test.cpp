@@ -535,6 +535,15 @@ TEST_F(DownloadsTest, AResumeGoesOnOnlyWithAFileOfTheFirstAnswersSize) {
   EXPECT_EQ(Files().size(), std::size(cases));
 }
 
+// Here the client knows no total.
+TEST_F(DownloadsTest, ThePercentIsOfTheSizeThatTheRequestGave) {
+  const Task task = Start(Http, Serve({.withoutLength = true, .holdAt = kHalf}));
+  EXPECT_TRUE(task.AwaitHalf());
+  The<HttpServer>().ReleaseHeld();
+  EXPECT_EQ(task.AwaitEnd(), 0u);
+  EXPECT_TRUE(HaveSameBytes(Source(), Target()));
+}
+
 // The client tells the low 32 bits of the total, so a file of 4 GiB and 64 KiB that is cut at
 // 64 KiB looks whole to it; only the end of the download may say so.
 TEST_F(DownloadsTest, TheClientsTotalNeverShowsTheDownloadAtItsEndBeforeItEnds) {

@@ -24,6 +24,12 @@ std::pair<CZQStringW, Bag> StoredGroupFileRecord(const CZQStringW& remotePath, D
 
 #define EXPECT_HR(call, expected) EXPECT_EQ(HRESULT{call}, HRESULT{expected})
 
+// The references on an object, as its last Release would count them.
+inline ULONG HoldersOf(IUnknown* object) {
+  object->AddRef();
+  return object->Release();
+}
+
 // The host alone. A fixture's own COM references must be gone before TearDown.
 class HostTest : public testing::Test {
  protected:

@@ -81,8 +81,9 @@ void WebInvokeHandler::Init() {
   m_uploads.Init([this](VrxEvent type, const CZQStringW& json) {
     return Fire(&IWebInvokeHandlerSink::OnVrxEvent, type, json);
   });
-  m_cloudDownloader = GetDownloader(DownloaderType::Cloud);
-  m_httpDownloader = GetDownloader(DownloaderType::Http);
+  if (!m_cloudDownloader) m_cloudDownloader = GetDownloader(DownloaderType::Cloud);
+  m_acceleratedDownloader = GetDownloader(DownloaderType::Accelerated);
+  if (!m_httpDownloader) m_httpDownloader = GetDownloader(DownloaderType::Http);
 }
 
 void WebInvokeHandler::Uninit() {
@@ -98,7 +99,7 @@ void WebInvokeHandler::Uninit() {
   m_asyncSink.Clear();
   m_clickInstallSink.Clear();
   m_clickInstallSink.Unregister();
-  m_httpDownloader = m_cloudDownloader = nullptr;
+  m_acceleratedDownloader = m_httpDownloader = m_cloudDownloader = nullptr;
   m_folderScans.clear();
   m_uploads.Uninit();
   SetOwnerWindow(nullptr);

@@ -147,6 +147,9 @@ class WebInvokeHandler {
   CComPtr<IYKStandardWin> m_ownerWindow;
   bool m_promptDownloadFail = true;
 
+  // Each from Init until Uninit; the accelerated one too, although no download of the page runs
+  // on it.
+  CComPtr<IDownloader> m_acceleratedDownloader;
   CComPtr<IDownloader> m_httpDownloader;
   CComPtr<IDownloader> m_cloudDownloader;
   std::vector<WebDownloadTask> m_runningDownloads;

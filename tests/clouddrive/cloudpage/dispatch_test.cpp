@@ -3,6 +3,8 @@
 #include "devhost/services/cloud_transfer.h"
 #include "devhost/services/installer.h"
 #include "devhost/services/picture_viewer.h"
+#include "host/downloads.h"
+#include "host/plugin_classes.h"
 #include "tests/clouddrive/cloud_page_test.h"
 
 namespace {
@@ -37,6 +39,28 @@ TEST_F(CloudBridge, ListsItsFunctionsAndFindsThemInAnyCase) {
   EXPECT_EQ(names.back(), L"GetLoginData");
   EXPECT_ANSWER(Invoke(L"gETvERSION"), S_OK,
                 int64_t{Version::GetMajorVer() * 100 + Version::GetMinorVer()});
+}
+
+// The accelerated downloader too, although none of the page's downloads runs on it.
+TEST_F(CloudBridge, HoldsEachDownloaderFromItsStartUntilItsWindowCloses) {
+  const auto manager = Query<IDownloadManager>(The<Plugin>().Component(CLSID_CDownloadManager));
+  struct Held {
+    DownloaderType type;
+    const char* name;
+    CComPtr<IDownloader> downloader = nullptr;
+    ULONG holders = 0;
+  } held[] = {{DownloaderType::Accelerated, "accelerated"},
+              {DownloaderType::Http, "http"},
+              {DownloaderType::Cloud, "cloud"}};
+  for (Held& each : held) {
+    ASSERT_EQ(manager->GetDownloader(each.type, each.downloader.Put()), S_OK) << each.name;
+    each.holders = HoldersOf(each.downloader);
+  }
+
+  ASSERT_TRUE(CloseWindow());
+  for (const Held& each : held) {
+    EXPECT_EQ(HoldersOf(each.downloader), each.holders - 1) << each.name;
+  }
 }
 
 TEST_F(CloudBridge, ServesOnlyTheTrustedOrigins) {

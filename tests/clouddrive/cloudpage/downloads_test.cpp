@@ -146,6 +146,7 @@ TEST_P(CloudDownloadsOnEach, AFileThatTheUserLetsReplaceStaysUntilTheNewOneIsWho
 
 // The box shows once the downloader's call has returned, and the client may quit under it.
 TEST_P(CloudDownloadsOnEach, TheClientMayQuitUnderTheBoxOfAFailure) {
+  const int destroyedBefore = HttpClientsDestroyedInTheirOwnCalls();
   bool asked = false;
   The<Dialogs>().onBox = [&](const Box&) {
     asked = true;
@@ -157,7 +158,7 @@ TEST_P(CloudDownloadsOnEach, TheClientMayQuitUnderTheBoxOfAFailure) {
   EXPECT_THAT(FilesUnder(Path()), IsEmpty());
   // Of the plug-in's own client. The SDK's stand-in lets its own go inside its call, as it may.
   if (GetParam()) {
-    EXPECT_EQ(HttpClientsDestroyedInTheirOwnCalls(), 0);
+    EXPECT_EQ(HttpClientsDestroyedInTheirOwnCalls(), destroyedBefore);
   }
 }
 
@@ -170,6 +171,11 @@ TEST_F(CloudDownloads, FallsBackOnTheBrowsersCookie) {
 
 TEST_F(CloudDownloads, TellsTheUserOfAFailureUnlessThePageSaysNotTo) {
   const Json::Value url = Serve("/gone", {.status = 404});
+  // A flag that is not a boolean says nothing.
+  for (const Json::Value& flag : Values{"false", 0}) {
+    EXPECT_ANSWER(Invoke(L"SetEnable", {"PromptDownloadFail", flag}), S_OK,
+                  int64_t{static_cast<DWORD>(E_FAIL)});
+  }
   Download(url, L"first");
   ASSERT_TRUE(AwaitTold(kCompleted));
   EXPECT_ANSWER(Invoke(L"SetEnable", {"promptdownloadfail", false}), S_OK, 0);

@@ -117,12 +117,6 @@ struct FrameObject : Listener<IWBRichFrameObj> {
   const CComPtr<IYKFrame> frame;
 };
 
-// The references on an object, as its last Release would count them.
-ULONG HoldersOf(IUnknown* object) {
-  object->AddRef();
-  return object->Release();
-}
-
 // The store of progress elements is seen only in whom it holds: the frames are closed at once.
 TEST_F(LinkTest, EachGroupFileKeepsTheProgressElementOfItsNewestFrame) {
   Element& messages = *The<Chats>().Window()->Find(L"ShowMsgRichEdit");
