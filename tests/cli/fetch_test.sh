@@ -88,12 +88,14 @@ for path in cut claims-more; do
   expect_mine "$path"
 done
 
-# stop_halfway URL [FILE]: leaves the half of a fetch that is killed, with what it keeps beside it.
+# stop_halfway URL [FILE]: leaves the half of a fetch that is killed, with what it keeps beside it,
+# once its record holds the total (its fourth line): a fetch killed before then starts over.
 stop_halfway() {
   local file=${2-to/file}
   "$STASHBAY_WINE" "$program" --home "$work/home" fetch "$1" "$file" >out 2>err &
   local fetching=$!
-  until [[ -e $file.tdl.origin && $(stat -c %s "$file.tdl") -ge 131072 ]]; do sleep 0.1; done
+  until [[ $(sed -n 4p "$file.tdl.origin" 2>/dev/null) == [1-9]* &&
+    $(stat -c %s "$file.tdl") -ge 131072 ]]; do sleep 0.1; done
   kill -KILL "$fetching"
   wait "$fetching" || true
 }
