@@ -1,13 +1,17 @@
 #include "downloads/accelerated_downloader.h"
 
-#include "downloads/working_file_origin.h"
 #include "frame/hostsdk/log.h"
+#include "frame/hostsdk/working_file_ownership.h"
 
 namespace {
 
 constexpr DWORD kClientId = 120211;
 constexpr DWORD kPriority = 100;
 constexpr UINT kConnectCallId = 1881;
+
+// The service knows no version of the file, so the size that the request gives stands for one:
+// without it, nothing is gone on from.
+WorkingFileOrigin OriginOf(const TaskInfo& task) { return {task.m_strUrl, task.m_u64FileSize}; }
 
 }  // namespace
 
@@ -21,9 +25,10 @@ CXQDownloaderImpl::CXQDownloaderImpl() : CDownloaderBase(DownloaderType::Acceler
 // The service names its working file for the target, and goes on from a file that it finds there,
 // so that name must be free or ours: a file of the user's is never the head of a download.
 HRESULT CXQDownloaderImpl::TakeWorkingFile(TaskInfo& task, const CZQStringW& proposed) {
-  task.m_workingClaim = TargetClaim::Take(proposed);
-  if (!task.m_workingClaim) return kTargetBusy;
-  return IsFreeOrOurs(proposed) ? S_OK : E_FAIL;
+  if (TargetClaim::IsClaimed(proposed)) return kTargetBusy;
+  task.m_workingClaim =
+      ClaimWorkingFile(task.m_strSavePath, {proposed, false, {}}, OriginOf(task)).file;
+  return task.m_workingClaim ? S_OK : E_FAIL;
 }
 
 HRESULT CXQDownloaderImpl::DoCreateTask(const TaskInfo& task, uint64_t& handle) {
@@ -35,15 +40,15 @@ HRESULT CXQDownloaderImpl::DoCreateTask(const TaskInfo& task, uint64_t& handle) 
                           .Set("strFileName", task.m_strSavePath);
   const auto service = GetHostService<IXQDownloadService>();
   if (!service) return E_FAIL;
-  // The service knows no version of the file, so the size that the request gives stands for one.
-  const WorkingFileOrigin origin = {task.m_strUrl, SizeValidator(task.m_u64FileSize)};
-  KeepOnlyResumable(task.WorkingFile(), origin);
+  // The service goes on from what it finds there, so that must be ours, recorded before it starts.
+  const auto begun = BeginWorkingFile(task.m_strSavePath, task.WorkingFile(), OriginOf(task));
+  if (!begun) return E_FAIL;
   uint64_t started = kNoTransferHandle;
   if (FAILED(service->StartTask(kClientId, kPriority, request, m_pDownloadSink, &started))) {
     LogError(kDownloadLog, L"CXQDownloaderImpl::DoCreateTask Fail");
+    if (!begun->resumed) DeleteOwnWorkingFile(task.WorkingFile());
     return E_FAIL;
   }
-  RecordOrigin(task.WorkingFile(), origin);
   handle = started;
   m_vecPendingConnect.push_back(handle);
   ZQTimer::SetAsyncCallback(m_pAsyncSink, kConnectCallId);

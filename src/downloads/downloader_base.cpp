@@ -1,9 +1,9 @@
 #include "downloads/downloader_base.h"
 
 #include "downloads/leftover_files.h"
-#include "downloads/working_file_origin.h"
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/paths.h"
+#include "frame/hostsdk/working_file_ownership.h"
 #include "frame/hostsdk/writable_target.h"
 
 namespace {
@@ -156,9 +156,10 @@ HRESULT CDownloaderBase::OnTaskFinished(uint64_t handle, DWORD error) {
     const uint64_t id = task.m_u64TaskId;
     DeleteTask(task, error ? Files::Delete : Files::Keep);
     if (!error) {
-      // Whole, the file is no working file, whatever a record beside it says.
-      ForgetOrigin(task.WorkingFile());
-      ForgetOrigin(task.m_strSavePath);
+      // Whole, the file is no working file. A record of ours beside the target named the file that
+      // this one has replaced.
+      ForgetRecord(task.WorkingFile());
+      ForgetRecord(task.m_strSavePath);
       FireProgress(task, 100, 0);
     }
     if (!FindTask(id)) return;  // Its owner cancelled it on seeing that.

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "downloads/leftover_files.h"
-#include "downloads/working_file_origin.h"
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/paths.h"
 #include "frame/hostsdk/posted_task.h"
+#include "frame/hostsdk/working_file_ownership.h"
 
 namespace {
 
@@ -18,13 +18,8 @@ DWORD Low(uint64_t value) { return static_cast<DWORD>(value); }
 
 // The client keeps to the version of the file that it resumes; what is left to tell one file from
 // another is the address and the size: the request's, or else the first answer's total, which the
-// record keeps. "0" is no size.
-WorkingFileOrigin OriginOf(const TaskInfo& task) {
-  const CZQStringW size = task.m_u64FileSize != 0
-                              ? SizeValidator(task.m_u64FileSize)
-                              : ResumableValidator(task.WorkingFile(), task.m_strUrl);
-  return {task.m_strUrl, size.IsEmpty() ? SizeValidator(0) : size};
-}
+// record keeps.
+WorkingFileOrigin OriginOf(const TaskInfo& task) { return {task.m_strUrl, task.m_u64FileSize}; }
 
 }  // namespace
 
@@ -46,7 +41,8 @@ CHttpDownloaderImpl::CHttpDownloaderImpl() : CDownloaderBase(DownloaderType::Htt
 
 // A file there that is not ours, or another download's, leaves the task a numbered name beside it.
 HRESULT CHttpDownloaderImpl::TakeWorkingFile(TaskInfo& task, const CZQStringW& proposed) {
-  task.m_workingClaim = ClaimWorkingName(proposed);
+  task.m_workingClaim =
+      ClaimWorkingFile(task.m_strSavePath, {proposed, true, {}}, OriginOf(task)).file;
   return task.m_workingClaim ? S_OK : kTargetBusy;
 }
 
@@ -61,15 +57,18 @@ HRESULT CHttpDownloaderImpl::DoCreateTask(const TaskInfo& task, uint64_t& handle
 
 std::optional<CHttpDownloaderImpl::Transfer> CHttpDownloaderImpl::BeginTransfer(
     const TaskInfo& task) {
-  const WorkingFileOrigin origin = OriginOf(task);
-  KeepOnlyResumable(task.WorkingFile(), origin);
-  auto client = StartClient(task);
-  if (!client) return std::nullopt;
   // Before the first byte, so that a file that this leaves behind is known as ours.
-  RecordOrigin(task.WorkingFile(), origin);
+  const auto begun = BeginWorkingFile(task.m_strSavePath, task.WorkingFile(), OriginOf(task));
+  if (!begun) return std::nullopt;
+  auto client = StartClient(task);
+  if (!client) {
+    if (!begun->resumed) DeleteOwnWorkingFile(task.WorkingFile());
+    return std::nullopt;
+  }
   const bool fromRequest = task.m_u64FileSize != 0;
-  return Transfer{
-      std::move(client), SpeedInfo(task.m_u64FileSize, TickNow()), {SizeOf(origin), fromRequest}};
+  return Transfer{std::move(client),
+                  SpeedInfo(task.m_u64FileSize, TickNow()),
+                  {begun->origin.total, fromRequest}};
 }
 
 std::shared_ptr<CHttpClient> CHttpDownloaderImpl::StartClient(const TaskInfo& task) {
@@ -154,9 +153,7 @@ uint64_t CHttpDownloaderImpl::HandleOf(const CHttpClient* client) const {
 // keeps it for a later resume.
 void CHttpDownloaderImpl::TakeTotal(uint64_t handle, Transfer& transfer, DWORD total) {
   transfer.expected.size = total;
-  if (const TaskInfo* task = FindTaskByHandle(handle)) {
-    RecordOrigin(task->WorkingFile(), {task->m_strUrl, SizeValidator(total)});
-  }
+  if (const TaskInfo* task = FindTaskByHandle(handle)) RecordTotal(task->WorkingFile(), total);
 }
 
 // What the server sends does not go on with what the working file holds, which is ours: it goes,
@@ -166,7 +163,7 @@ void CHttpDownloaderImpl::StartOver(uint64_t handle, Transfer& transfer) {
   if (!task) return;
   LogInfo(kDownloadLog, L"Http Download starts over path(%s)", task->WorkingFile());
   transfer.client->CancelDownload();
-  DeleteWorkingFile(task->WorkingFile());
+  DeleteOwnWorkingFile(task->WorkingFile());
   auto next = transfer.startedOver ? std::nullopt : BeginTransfer(*task);
   if (!next) return static_cast<void>(OnTaskFinished(handle, kWrongSize));
   Retire(std::exchange(transfer, std::move(*next)).client);

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "downloads/working_file_origin.h"
 #include "frame/hostsdk/paths.h"
 #include "frame/hostsdk/posted_task.h"
 #include "frame/hostsdk/target_claim.h"
+#include "frame/hostsdk/working_file_ownership.h"
 
 namespace {
 
@@ -17,19 +17,21 @@ std::vector<CZQStringW> g_pending;
 
 void QueueFileDeletion(const CZQStringW& workingFile) {
   // A record without its file has nothing to wait for.
-  if (!IsOnDisk(MakeOSRootPath(workingFile))) return ForgetOrigin(workingFile);
+  if (!IsOnDisk(MakeOSRootPath(workingFile))) return DeleteOwnWorkingFile(workingFile);
   g_pending.push_back(workingFile);
   PostToMainLoop(DeletePendingFiles, kDeletionDelayMs);
 }
 
 void DeletePendingFiles() {
-  for (const CZQStringW& workingFile : std::exchange(g_pending, {})) DeleteWorkingFile(workingFile);
+  for (const CZQStringW& workingFile : std::exchange(g_pending, {})) {
+    DeleteOwnWorkingFile(workingFile);
+  }
 }
 
 void DeletePendingFilesOf(const CZQStringW& workingFile) {
   std::erase_if(g_pending, [&](const CZQStringW& pending) {
     const bool matches = IsSamePath(pending, workingFile);
-    if (matches) DeleteWorkingFile(pending);
+    if (matches) DeleteOwnWorkingFile(pending);
     return matches;
   });
 }

@@ -23,6 +23,28 @@ expect_exit 1 fetch "$site/big" to/no/such/folder
 
 expect_exit 2 fetch "$site/big"
 
+# Only a record exactly as the plug-in writes it makes a file beside the target its own: the user's
+# files under the names of a working file and of records stay as they are.
+rm -rf to && mkdir to
+echo 'users tdl' >to/got.bin.tdl
+echo 'users part' >to/got.bin.tdl.origin
+echo "$site/big" >to/notes.origin
+expect_exit 0 fetch "$site/big" to/got.bin
+expect_exit 0 fetch "$site/big" to/notes
+cmp home/cloud/big to/got.bin && cmp home/cloud/big to/notes || fail "a near-record was taken"
+[[ $(cat to/got.bin.tdl) == 'users tdl' && $(cat to/got.bin.tdl.origin) == 'users part' &&
+  $(cat to/notes.origin) == "$site/big" ]] || fail "a file of the user's changed"
+[[ $(ls to | xargs) == 'got.bin got.bin.tdl got.bin.tdl.origin notes notes.origin' ]] ||
+  fail "left: $(ls to | xargs)"
+
+# A working file's record is there whole before the file's first byte, or the fetch does not start:
+# one whose record cannot be moved into place leaves nothing, and the next finds nothing of it.
+rm -rf to && mkdir to && echo mine >to/file
+STASHBAY_FAULTS=fs.rename expect_exit 1 fetch "$site/big" to/file
+[[ $(cat to/file) == mine && $(ls to) == file ]] || fail "an unwritten record left: $(ls to | xargs)"
+expect_exit 0 fetch "$site/big" to/file
+cmp home/cloud/big to/file && [[ $(ls to) == file ]] || fail "left: $(ls to | xargs)"
+
 # Servers that go wrong. The file is exactly what was served, or the fetch fails and says so; a
 # file of the user's stays as it was, and no working file is left.
 readonly loopback=$2
@@ -66,12 +88,14 @@ for path in cut claims-more; do
   expect_mine "$path"
 done
 
-# stop_halfway URL [FILE]: leaves the half of a fetch that is killed, with what it keeps beside it.
+# stop_halfway URL [FILE]: leaves the half of a fetch that is killed, with what it keeps beside it,
+# once its record holds the total (its fourth line): a fetch killed before then starts over.
 stop_halfway() {
   local file=${2-to/file}
   "$STASHBAY_WINE" "$program" --home "$work/home" fetch "$1" "$file" >out 2>err &
   local fetching=$!
-  until [[ -e $file.tdl.origin && $(stat -c %s "$file.tdl") -ge 131072 ]]; do sleep 0.1; done
+  until [[ $(sed -n 4p "$file.tdl.origin" 2>/dev/null) == [1-9]* &&
+    $(stat -c %s "$file.tdl") -ge 131072 ]]; do sleep 0.1; done
   kill -KILL "$fetching"
   wait "$fetching" || true
 }
@@ -140,14 +164,15 @@ rm to/file.tdl
 
 # Resumes that the answer does not go on with, which the host's server cannot give: of another
 # total, a range short of the end, the file found whole at another size, or cut without a total.
-# Each fails, or gives exactly the file that is served now; the user's file stays until the end.
+# Each fails, or gives exactly the file that is served now (a fetch killed before it recorded the
+# total starts over); the user's file stays until the end.
 exec 4> >(exec "$STASHBAY_WINE" "$loopback" --lying-resumes served changed >liar)
 until [[ -s liar ]]; do sleep 0.1; done
 liar=$(tr -d '\r\n' <liar)
 { cat changed && head -c 65536 changed; } >longer
 head -c 131072 changed >shorter
 for answer in another-total:longer a-range-short-of-the-end:served whole-at-another-size:shorter \
-  whole-at-another-size-untagged:shorter no-total-and-cut:; do
+  whole-at-another-size-untagged:shorter no-total-and-cut:served; do
   path=${answer%:*} now=${answer#*:}
   echo mine >to/file
   stop_halfway "$liar/$path"

@@ -66,6 +66,7 @@ TEST_F(DownloadMgrTest, ReportsEachDownloadUnderItsOwnIdAndARefusalAtOnce) {
   ASSERT_TRUE(AwaitEnds(3));
   EXPECT_THAT(m_client->errors, ElementsAre(Pair(1, 0), Pair(2, 0), Pair(4, 404)));
   EXPECT_THAT(m_client->percents, ElementsAre(Pair(1, 100), Pair(2, 100)));
+  The<Loop>().Advance(200);  // The failed one's working file, made before its first byte, goes.
   EXPECT_THAT(FilesUnder(Path()), ElementsAre(L"accelerated", L"http"));
 }
 

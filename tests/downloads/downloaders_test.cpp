@@ -5,7 +5,7 @@
 #include "devhost/services/http/http_job.h"
 #include "devhost/services/http/http_server.h"
 #include "downloads/downloader.h"
-#include "downloads/working_file_origin.h"
+#include "frame/hostsdk/working_file_ownership.h"
 #include "host/downloads.h"
 #include "host/file_system.h"
 #include "host/plugin_classes.h"
@@ -212,12 +212,15 @@ TEST_P(BackEndTest, AFailureLeavesNoPartialFileAndKeepsTheOldOne) {
       {"refused", [] { return L"http://127.0.0.1:1/"; }},
       {"cut", [this] { return Serve({.cutAt = kHalf}); }},
       {"disk full", [this] { return The<Faults>().Fail("http.write", 1), Serve(); }},
-      {"target locked", [this] { return The<Faults>().Fail("fs.rename", 1), Serve(); }},
+      {"target locked", [this] { return Serve(); }},
   };
   WriteBytes(Target(), "old");
   for (const auto& [name, arrange] : failures) {
     SCOPED_TRACE(name);
-    EXPECT_GT(Start(arrange()).AwaitEnd(), 0u);
+    const Task task = Start(arrange());
+    // Once the record is in, the move into place is the next rename.
+    if (name == std::string_view("target locked")) The<Faults>().Fail("fs.rename", 1);
+    EXPECT_GT(task.AwaitEnd(), 0u);
     The<Loop>().Advance(kCleanupMs);
     EXPECT_EQ(Files().size(), 1u);
     EXPECT_EQ(ReadBytes(Target()), "old");
@@ -375,6 +378,170 @@ TEST_F(DownloadsTest, AFileOfTheUsersUnderAWorkingFilesNameIsNeitherTakenNorDele
   EXPECT_THAT(Files(), ElementsAre(L"a", L"a.tdl", L"b", L"b.tdl.origin"));
 }
 
+// A file beside the target is ours only by a record exactly as we write it. Beside anything near
+// one, the user's file under a working file's name stays as it is, whichever back end's names those
+// are, and so does the near-record.
+TEST_F(DownloadsTest, ANearRecordMakesNoFileOurs) {
+  using Edit = std::function<std::string(std::string)>;
+  const auto line = [](const std::string& record, size_t number) {
+    size_t start = 0;
+    for (size_t i = 0; i < number; ++i) start = record.find('\n', start) + 1;
+    return std::pair(start, record.find('\n', start) + 1 - start);
+  };
+  const std::pair<const char*, Edit> nearRecords[] = {
+      {"one line", [](std::string) { return std::string("users part\n"); }},
+      {"the old form", [](std::string) { return std::string("http://x.example/\n65536"); }},
+      {"an empty field",
+       [&](std::string r) { return r.replace(line(r, 2).first, line(r, 2).second - 1, ""); }},
+      {"no final break", [](std::string r) { return r.substr(0, r.size() - 1); }},
+      {"an extra line", [](std::string r) { return r + "more\n"; }},
+      {"CRLF",
+       [](std::string r) {
+         for (size_t at = 0; (at = r.find('\n', at)) != r.npos; at += 2) r.insert(at, "\r");
+         return r;
+       }},
+      {"a BOM", [](std::string r) { return "\xEF\xBB\xBF" + r; }},
+      {"a field missing",
+       [&](std::string r) { return r.erase(line(r, 3).first, line(r, 3).second); }},
+      {"a number with a leading 0", [&](std::string r) { return r.insert(line(r, 3).first, "0"); }},
+  };
+  const CZQStringW url = Serve();
+  for (const DownloaderType type : {Accelerated, Http, Cloud}) {
+    const CZQStringW working = type == Cloud ? L"x.pxdl.pxdl" : L"x.tdl";
+    const std::filesystem::path file = Target(working);
+    const std::filesystem::path record = Target(working + L".origin");
+    for (const auto& [name, edit] : nearRecords) {
+      SCOPED_TRACE(name + std::string(type == Cloud ? " cloud" : type == Http ? " http" : ""));
+      // But for the edit, the record would name the user's file.
+      ASSERT_TRUE(BeginWorkingFile(Target(L"x").c_str(), file.c_str(), {url, kSize}));
+      WriteBytes(file, "users tdl");
+      const std::string nearRecord = edit(ReadBytes(record));
+      WriteBytes(record, nearRecord);
+
+      const Task task = Start(type, url, L"x");
+      if (type == Accelerated) {
+        EXPECT_HR(task.started, E_FAIL);
+      } else {
+        EXPECT_EQ(task.AwaitEnd(), 0u);
+        EXPECT_TRUE(HaveSameBytes(Source(), Target(L"x")));
+      }
+      The<Loop>().Advance(kCleanupMs);
+      EXPECT_EQ(ReadBytes(file), "users tdl");
+      EXPECT_EQ(ReadBytes(record), nearRecord);
+      std::vector<CZQStringW> left = {working, working + L".origin"};
+      if (type != Accelerated) left.push_back(L"x");
+      EXPECT_THAT(Files(), testing::UnorderedElementsAreArray(left));
+      std::filesystem::remove_all(Path("to"));
+      create_directories(Path("to"));
+    }
+  }
+  // A note of the user's under the name of a record beside the target.
+  for (const DownloaderType type : {Accelerated, Http, Cloud}) {
+    WriteBytes(Target(L"notes.origin"), Util::Convert::Utf8FromWS(url) + "\n");
+    EXPECT_EQ(Start(type, url, L"notes").AwaitEnd(), 0u);
+    The<Loop>().Advance(kCleanupMs);
+    EXPECT_EQ(ReadBytes(Target(L"notes.origin")), Util::Convert::Utf8FromWS(url) + "\n");
+    EXPECT_THAT(Files(), testing::UnorderedElementsAre(L"notes", L"notes.origin"));
+  }
+}
+
+// The record appears whole or not at all, before the working file's first byte: a download whose
+// record cannot be moved into place starts nothing, and the next finds nothing of it.
+TEST_P(BackEndTest, ARecordThatCannotBeWrittenLeavesNothingBehind) {
+  WriteBytes(Target(), "old");
+  The<Faults>().Fail("fs.rename", 1);
+  EXPECT_HR(Start(Serve()).started, E_FAIL);
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
+
+  EXPECT_EQ(Start(Serve()).AwaitEnd(), 0u);
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_TRUE(HaveSameBytes(Source(), Target()));
+  EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
+}
+
+// Without a total, neither the request's nor a first answer's, nothing shows what a resume must
+// come to: a download stopped before its total was recorded starts over.
+TEST_F(DownloadsTest, ADownloadStoppedBeforeItsTotalWasRecordedStartsOver) {
+  const CZQStringW url = ServeHalf();
+  const Task stopped = Start(Http, url, L"日记.bin", 0);
+  The<Faults>().Fail("fs.rename", 1);  // The record of the total, which the first answer gives.
+  ASSERT_TRUE(stopped.AwaitHalf());
+  The<Plugin>().Component(CLSID_CDownloadManager)->UnInit();  // As if the process were killed.
+  The<HttpServer>().ReleaseHeld();
+  The<Loop>().Advance(kCleanupMs);
+  ASSERT_THAT(Files(), ElementsAre(L"日记.bin.tdl", L"日记.bin.tdl.origin"));
+
+  Serve();
+  EXPECT_EQ(Start(Http, url, L"日记.bin", 0).AwaitEnd(), 0u);
+  EXPECT_EQ(The<HttpServer>().Requests().back().Header("range"), "");
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_TRUE(HaveSameBytes(Source(), Target()));
+  EXPECT_THAT(Files(), ElementsAre(L"日记.bin"));
+}
+
+// A record names the very file that it was written with. A working file replaced since, while the
+// download was paused or after it was killed, is another's, and nothing goes on from it.
+TEST_F(DownloadsTest, AReplacedWorkingFileIsNotGoneOn) {
+  const std::string other(50000, 'o');
+  const std::filesystem::path working = Target(L"日记.bin.tdl");
+  const auto replace = [&] {
+    WriteBytes(Path("other"), other);
+    std::filesystem::rename(Path("other"), working);
+  };
+  const Task paused = PausedHalfway("/paused", {}, HttpResponse{});
+  replace();
+  EXPECT_HR(Get(Http)->Resume(paused.id), E_FAIL);
+  EXPECT_HR(Get(Http)->Cancel(paused.id), S_OK);
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_EQ(ReadBytes(working), other);
+  EXPECT_THAT(Files(), ElementsAre(L"日记.bin.tdl"));
+  remove(working);
+
+  PausedHalfway("/killed", {}, HttpResponse{});
+  The<Plugin>().Component(CLSID_CDownloadManager)->UnInit();
+  replace();
+  The<HttpServer>().ReleaseHeld();
+  EXPECT_EQ(Start(Http, The<HttpServer>().Url("/killed")).AwaitEnd(), 0u);
+  EXPECT_EQ(The<HttpServer>().Requests().back().Header("range"), "");
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_TRUE(HaveSameBytes(Source(), Target()));
+  EXPECT_EQ(ReadBytes(working), other);
+  EXPECT_THAT(Files(), ElementsAre(L"日记.bin", L"日记.bin.tdl"));
+}
+
+// A download goes on from the numbered working file of its own that an earlier run left, and what
+// is its own goes when it ends; the user's file under the first name stays.
+TEST_F(DownloadsTest, AKilledDownloadGoesOnFromItsNumberedWorkingFile) {
+  WriteBytes(Target(L"日记.bin.tdl"), "users tdl");
+  PausedHalfway("/numbered", {}, HttpResponse{});
+  The<Plugin>().Component(CLSID_CDownloadManager)->UnInit();
+  The<HttpServer>().ReleaseHeld();
+  EXPECT_THAT(Files(), testing::Contains(L"日记.bin(1).tdl"));
+
+  EXPECT_EQ(Start(Http, The<HttpServer>().Url("/numbered")).AwaitEnd(), 0u);
+  EXPECT_EQ(The<HttpServer>().Requests().back().Header("range"), "bytes=32768-");
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_TRUE(HaveSameBytes(Source(), Target()));
+  EXPECT_EQ(ReadBytes(Target(L"日记.bin.tdl")), "users tdl");
+  EXPECT_THAT(Files(), ElementsAre(L"日记.bin", L"日记.bin.tdl"));
+}
+
+// The SDK may write on after a cancel, and even finish the file, until it reports that it has
+// stopped: the record stays until then, and what the SDK left goes by it.
+TEST_F(DownloadsTest, ACancelledCloudDownloadLeavesNothingThatTheSdkFinishedAfterTheCancel) {
+  const Task task = Start(Cloud, ServeHalf());
+  ASSERT_TRUE(task.AwaitHalf());
+  The<Faults>().Fail("fs.delete");  // As while the SDK still has its partial file open.
+  EXPECT_HR(Get(Cloud)->Cancel(task.id), S_OK);
+  The<Faults>().Clear();
+  // As the SDK does with a file that it has all of.
+  std::filesystem::rename(Target(L"日记.bin.pxdl.pxdl"), Target(L"日记.bin.pxdl"));
+  The<HttpServer>().ReleaseHeld();
+  The<Loop>().Advance(kCleanupMs);
+  EXPECT_THAT(Files(), IsEmpty());
+}
+
 // A claimed working file is refused to every other download, as its target, or as a working file
 // that the service would choose; where the back end chooses, it takes another name.
 TEST_F(DownloadsTest, NoDownloadWritesAnothersWorkingFile) {
@@ -405,8 +572,8 @@ TEST_F(DownloadsTest, NoDownloadWritesAnothersWorkingFile) {
 TEST_F(DownloadsTest, AFinishedFileIsNoLongerTheWorkingFileThatItReplaced) {
   const CZQStringW url = Serve();
   const CZQStringW working = Target(L"日记.bin.tdl").c_str();
+  ASSERT_TRUE(BeginWorkingFile(Target().c_str(), working, {url, kSize}));
   WriteBytes(working.GetString(), ReadBytes(Source()).substr(0, kHalf));
-  RecordOrigin(working, {url, L"65536"});
   WriteBytes(Path("other.bin"), std::string(16 * kKiB, 'o'));
   const CZQStringW other = The<HttpServer>().Serve("/other", {.file = Path("other.bin")});
 
@@ -648,8 +815,6 @@ TEST_F(DownloadsTest, AWorkingFileGoesOnOnlyWhenItComesFromTheSameAddressAndVers
   for (const DownloaderType type : {Http, Cloud}) {
     const CZQStringW workingName = type == Http ? L"日记.bin.tdl" : L"日记.bin.pxdl.pxdl";
     const CZQStringW working = CZQStringW(Target(workingName).c_str());
-    // The back ends know no version but the size that they expect.
-    const CZQStringW version(L"65536");
     for (const auto& [name, partial, record] : cases) {
       SCOPED_TRACE(name);
       // The client goes on only under what it knows of the version, from a transfer of its own:
@@ -662,12 +827,14 @@ TEST_F(DownloadsTest, AWorkingFileGoesOnOnlyWhenItComesFromTheSameAddressAndVers
       Get(type)->Cancel(stopped.id);
       The<Loop>().Advance(kCleanupMs);
       Serve();
-      WriteBytes(working.GetString(), partial);
-      ForgetOrigin(working);
+      // The back ends know no version but the size that they expect.
+      DeleteOwnWorkingFile(working);
       if (record != Record::None) {
-        RecordOrigin(working, {record == Record::OtherAddress ? url + L"?old" : url,
-                               record == Record::OtherVersion ? CZQStringW(L"\"v1\"") : version});
+        ASSERT_TRUE(BeginWorkingFile(Target().c_str(), working,
+                                     {record == Record::OtherAddress ? url + L"?old" : url,
+                                      record == Record::OtherVersion ? kSize + 1 : kSize}));
       }
+      WriteBytes(working.GetString(), partial);
       // Without a record of ours, the file is the user's.
       const bool kept = record == Record::None;
 

@@ -4,9 +4,9 @@
 #include "clouddrive/sdk/download_wrapper.h"
 #include "clouddrive/sdk/sdk_client.h"
 #include "clouddrive/sdk/unended_tasks.h"
-#include "downloads/working_file_origin.h"
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/paths.h"
+#include "frame/hostsdk/working_file_ownership.h"
 #include "host/file_system.h"
 
 namespace {
@@ -15,38 +15,23 @@ constexpr UINT kConnectCallId = 10001;
 // What a finished file that is not the size the request or the SDK gave fails with.
 constexpr DWORD kWrongSize = ERROR_INVALID_DATA;
 
-// The SDK tells no version of the file, so the size that the request gives stands for one.
+// The SDK tells no version of the file, so the size that the request gives stands for one: without
+// it, nothing is gone on from.
 WorkingFileOrigin OriginOf(const DownloadParam& request) {
-  return {request.m_strUrl, CZQStringW::Format(L"%I64u", request.m_u64FileSize)};
+  return {request.m_strUrl, request.m_u64FileSize};
 }
 
 // The SDK writes the name that it is given with its extension appended, and once it has all of the
-// file renames that to the name, over whatever is there. So it is given a free name beside the
-// target, which the file leaves for the target only once its size is right. A partial file that is
-// there already is ours only when our record beside it says so; one of the user's stays as it is,
-// and the next name is tried.
+// file renames that to the name, over whatever is there. So it is given a name beside the target
+// where neither is a file of the user's, and the file leaves for the target only once its size is
+// right.
 bool ClaimWorkingFiles(PxDownloadTask& task) {
-  const CZQStringW first = MakeOSRootPath(task.m_strSavePath + kCloudSdkTempExt);
-  std::vector<TargetClaim> passed;  // Held meanwhile, so that each turn finds another name.
-  while (TargetClaim working = TargetClaim::TakeFree(first)) {
-    const CZQStringW partial = working.Path() + kCloudSdkTempExt;
-    if (IsFreeOrOurs(partial)) {
-      if (TargetClaim claim = TargetClaim::Take(partial)) {
-        task.m_workingClaim = std::move(working);
-        task.m_partialClaim = std::move(claim);
-        return true;
-      }
-    }
-    passed.push_back(std::move(working));
-  }
-  return false;
-}
-
-// Without a size there is no version to keep to, so nothing is gone on from.
-bool IsResumable(const PxDownloadTask& task) {
-  const WorkingFileOrigin origin = OriginOf(task);
-  return task.m_u64FileSize != 0 &&
-         ResumableValidator(task.PartialFile(), origin.url) == origin.validator;
+  const WorkingNames names = {MakeOSRootPath(task.m_strSavePath + kCloudSdkTempExt), true,
+                              kCloudSdkTempExt};
+  ClaimedWorkingFile claimed = ClaimWorkingFile(task.m_strSavePath, names, OriginOf(task));
+  task.m_workingClaim = std::move(claimed.name);
+  task.m_partialClaim = std::move(claimed.file);
+  return static_cast<bool>(task.m_partialClaim);
 }
 
 // A short body can end like a whole one, so only a size that the request or the SDK gave tells
@@ -126,11 +111,8 @@ HRESULT CPxDownloaderBase::AddTask(PxDownloadTask task, uint64_t& id) {
   task.m_u64TaskId = ++m_lastTaskId;
   task.m_strTaskTag = CZQStringW::Format(L"%d", m_lastTaskId);
   LogInfo(kCloudSdkLog, L"pxDownlaod start taskhand(%d)", m_lastTaskId);
-  // The SDK goes on from a partial file that it finds, wherever that came from.
-  if (IsOnDisk(task.PartialFile()) && !IsResumable(task)) DeleteFilesOf(task);
-  const HRESULT hr = StartTransfer(task, LongFolderOf(task));
+  const HRESULT hr = BeginTransfer(task, LongFolderOf(task));
   if (FAILED(hr)) return hr;
-  RecordOrigin(task.PartialFile(), OriginOf(task));
 
   id = task.m_u64TaskId;
   m_started.push_back(task);
@@ -148,7 +130,7 @@ STDMETHODIMP CPxDownloaderBase::Cancel(uint64_t id) {
     DeleteFilesOf(*task);
     // The sink may start another download there at once, which takes other working files.
     task->m_claim.Release();
-    LetGo(*task, task->TakeWorkingClaims());
+    LetGo(*task, task->TakeWorkingClaims(), DeletionOf(*task));
     Fire(*task, &IDownloaderEvent::OnDownloadCancel);
     m_tasks.erase(id);
   });
@@ -160,7 +142,7 @@ STDMETHODIMP CPxDownloaderBase::Uninit() {
     if (m_idsByKey.contains(task.m_strSdkTaskKey)) {
       m_wrapper->StopTask(CZQBSTR(task.m_strSdkTaskKey).Get());
     }
-    LetGo(task, task.TakeClaims());
+    LetGo(task, task.TakeClaims(), {});
   }
   m_idsByKey.clear();
   m_started.clear();
@@ -181,7 +163,7 @@ STDMETHODIMP CPxDownloaderBase::Resume(uint64_t id) {
   if (!task) return E_FAIL;
   if (task->m_nState != DownloaderTaskState::Paused) return S_FALSE;
   return NoThrow([&] {
-    if (FAILED(StartTransfer(*task, FolderOf(*task)))) return E_FAIL;
+    if (FAILED(BeginTransfer(*task, FolderOf(*task)))) return E_FAIL;
     task->m_nState = DownloaderTaskState::Running;
     Fire(*task, &IDownloaderEvent::OnDownloadResume);
     return S_OK;
@@ -197,6 +179,17 @@ STDMETHODIMP CPxDownloaderBase::GetTempFileExt(BSTR* extension) {
 PxDownloadTask* CPxDownloaderBase::FindTask(uint64_t id) {
   const auto entry = m_tasks.find(id);
   return entry == m_tasks.end() ? nullptr : &entry->second;
+}
+
+// The SDK goes on from a partial file that it finds, so one of ours that cannot be gone on from
+// goes first, and a new one is recorded before the SDK starts. A partial file that has become
+// another, the user's, is not written.
+HRESULT CPxDownloaderBase::BeginTransfer(PxDownloadTask& task, const CZQStringW& folder) {
+  const auto begun = BeginWorkingFile(task.m_strSavePath, task.PartialFile(), OriginOf(task));
+  if (!begun) return E_FAIL;
+  const HRESULT hr = StartTransfer(task, folder);
+  if (FAILED(hr) && !begun->resumed) DeleteOwnWorkingFile(task.PartialFile(), task.WorkingFile());
+  return hr;
 }
 
 // Changes nothing unless the SDK both takes the task and starts it.
@@ -215,19 +208,26 @@ HRESULT CPxDownloaderBase::StartTransfer(PxDownloadTask& task, const CZQStringW&
 }
 
 // Until the SDK says that it has stopped a task, the task's files stay claimed, whatever becomes of
-// this downloader.
-void CPxDownloaderBase::LetGo(const PxDownloadTask& task, std::vector<TargetClaim> claims) {
+// this downloader, and `cleanup` waits: the SDK may write on, and even finish the file, until then.
+void CPxDownloaderBase::LetGo(const PxDownloadTask& task, std::vector<TargetClaim> claims,
+                              std::function<void()> cleanup) {
   if (m_idsByKey.erase(task.m_strSdkTaskKey) > 0) {
-    HoldUntilTaskEnds(task.m_strSdkTaskKey, std::move(claims));
+    return HoldUntilTaskEnds(task.m_strSdkTaskKey, std::move(claims), std::move(cleanup));
   }
+  if (cleanup) cleanup();
 }
 
-// The whole file too, which only this task can have made, under a name that was free.
+std::function<void()> CPxDownloaderBase::DeletionOf(const PxDownloadTask& task) {
+  return [partial = task.PartialFile(), whole = task.WorkingFile()] {
+    DeleteOwnWorkingFile(partial, whole);
+  };
+}
+
+// The partial file and the whole one, each as far as our record names it.
 void CPxDownloaderBase::DeleteFilesOf(const PxDownloadTask& task) {
   m_wrapper->DeleteTaskFiles(CZQBSTR(FolderOf(task)).Get(),
                              CZQBSTR(Util::FS::GetFileName(task.WorkingFile())).Get());
-  DeleteFileUnderOSRoot(task.WorkingFile());
-  ForgetOrigin(task.PartialFile());
+  DeletionOf(task)();
 }
 
 DWORD CPxDownloaderBase::MoveIntoPlace(const PxDownloadTask& task) {
@@ -267,8 +267,11 @@ HRESULT CPxDownloaderBase::OnDownloadFinish(LPCWSTR path, LPCWSTR key, DWORD err
   if (!known) return E_FAIL;
   if (PxDownloadTask* task = FindTask(known.mapped())) {
     if (!error) error = MoveIntoPlace(*task);
-    if (error) DeleteFilesOf(*task);
-    ForgetOrigin(task->PartialFile());
+    if (error) {
+      DeleteFilesOf(*task);
+    } else {
+      ForgetRecord(task->PartialFile());
+    }
     task->ReleaseClaims();
     Fire(*task, &IDownloaderEvent::OnDownloadComplete, error);
   }

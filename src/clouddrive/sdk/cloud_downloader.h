@@ -1,6 +1,7 @@
 // Downloads through the cloud SDK, which writes the file itself, beside the target.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -64,8 +65,12 @@ class CPxDownloaderBase : public CComObjectRoot, public IDownloader, public IPro
   void FinalRelease() override { Uninit(); }
   PxDownloadTask* FindTask(uint64_t id);
   HRESULT AddTask(PxDownloadTask task, uint64_t& id);
+  HRESULT BeginTransfer(PxDownloadTask& task, const CZQStringW& folder);
   HRESULT StartTransfer(PxDownloadTask& task, const CZQStringW& folder);
-  void LetGo(const PxDownloadTask& task, std::vector<TargetClaim> claims);
+  void LetGo(const PxDownloadTask& task, std::vector<TargetClaim> claims,
+             std::function<void()> cleanup);
+  // What the task has written, by our record: also once the SDK has ended the task.
+  static std::function<void()> DeletionOf(const PxDownloadTask& task);
   void DeleteFilesOf(const PxDownloadTask& task);
   // An error, or 0 once the whole file is the target.
   static DWORD MoveIntoPlace(const PxDownloadTask& task);
