@@ -3,6 +3,7 @@
 
 #include "devhost/app/commands.h"
 #include "devhost/app/console.h"
+#include "devhost/libs/hash.h"
 
 namespace devhost {
 namespace {
@@ -54,10 +55,10 @@ void PrintHelp() {
 
 // Whether a file can be made in the folder, which is what a home is for.
 bool TakesFiles(const std::filesystem::path& folder) {
-  wchar_t probe[MAX_PATH];
-  if (!GetTempFileNameW(folder.c_str(), L"home", 0, probe)) return false;
-  DeleteFileW(probe);
-  return true;
+  const auto probe = folder / (L"probe-" + Util::Encode::Encode16(RandomBytes(8))).View();
+  const HANDLE made = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  return made != INVALID_HANDLE_VALUE && CloseHandle(made);
 }
 
 // Refused before the host starts on it, as every command would fail later and for another reason.

@@ -136,11 +136,10 @@ TEST_P(CloudDownloadsOnEach, OnlyAFileThatTheDriveHoldsComesDown) {
   WriteBytes(drive / L"stored", kContent);
   std::filesystem::create_directory(drive / L"folder");
   size_t downloads = 0;
-  for (const std::wstring_view name :
-       {L"nul.txt", L"con", L"folder", L"..", L"stored.", L"stored"}) {
+  for (const LPCWSTR name : {L"nul.txt", L"con", L"folder", L"..", L"stored.", L"stored"}) {
     SCOPED_TRACE(name);
-    const bool held = name == L"stored";
-    Download(ScriptText(SdkUploads::UrlOf(CZQStringW(name))), L"copy", GetParam());
+    const bool held = std::wstring_view(name) == L"stored";
+    Download(ScriptText(SdkUploads::UrlOf(name)), L"copy", GetParam());
     ASSERT_TRUE(AwaitTold(kCompleted, ++downloads));
     EXPECT_EQ(Told(kCompleted).back()[2] == L"0", held);
     EXPECT_EQ(std::filesystem::exists(Path(L"copy")), held);
