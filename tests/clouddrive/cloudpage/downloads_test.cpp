@@ -141,7 +141,7 @@ TEST_P(CloudDownloadsOnEach, OnlyAFileThatTheDriveHoldsComesDown) {
     const bool held = std::wstring_view(name) == L"stored";
     Download(ScriptText(SdkUploads::UrlOf(name)), L"copy", GetParam());
     ASSERT_TRUE(AwaitTold(kCompleted, ++downloads));
-    EXPECT_EQ(Told(kCompleted).back()[2] == L"0", held);
+    EXPECT_EQ(Told(kCompleted).back()[2], CZQStringW(held ? L"0" : L"404"));
     EXPECT_EQ(std::filesystem::exists(Path(L"copy")), held);
   }
   EXPECT_EQ(ReadBytes(Path(L"copy")), kContent);
