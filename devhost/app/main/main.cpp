@@ -62,7 +62,7 @@ bool TakesFiles(const std::filesystem::path& folder) {
 }
 
 // Refused before the host starts on it, as every command would fail later and for another reason.
-// A home that is not there yet is made in its nearest folder that is.
+// A home that is not there yet is judged by the nearest folder above it that is, where it is made.
 std::filesystem::path HomeAt(const CZQStringW& given) {
   const std::filesystem::path home = CallersPath(given);
   std::filesystem::path there = home;
