@@ -13,3 +13,19 @@ exports=$(x86_64-w64-mingw32-objdump -p "$(dirname "$program")/Stashbay.dll" |
   sed -n "/Ordinal.Name Pointer/,/^$/s/^\s*\[ *[0-9]*\] //p" | xargs)
 [[ $exports == 'DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer' ]] ||
   fail "the DLL exports: $exports"
+
+# A home that cannot hold what the host keeps is refused in words before anything starts on it.
+echo mine >file
+mkdir locked
+refusals=('file' 'file: it is a file, not a folder'
+  'file/home' 'file/home: a file stands where its folder should be')
+lock locked && refusals+=('locked' 'locked: the folder cannot be written to'
+  'locked/home' 'locked/home: its folder cannot be written to')
+for ((i = 0; i < ${#refusals[@]}; i += 2)); do
+  expect_exit 2 --home "${refusals[i]}" classes
+  expect_text err "--home ${refusals[i + 1]}"
+  [[ ! -s out ]] || fail "--home ${refusals[i]} started"
+done
+[[ $(<file) == mine && -z $(ls -A locked) ]] || fail "a refused home was written to"
+expect_exit 0 --home new/home classes
+[[ -d new/home ]] || fail "a home that was not there was not made"

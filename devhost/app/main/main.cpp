@@ -3,6 +3,7 @@
 
 #include "devhost/app/commands.h"
 #include "devhost/app/console.h"
+#include "devhost/libs/hash.h"
 
 namespace devhost {
 namespace {
@@ -52,13 +53,43 @@ void PrintHelp() {
   }
 }
 
+// Whether a file can be made in the folder, which is what a home is for.
+bool TakesFiles(const std::filesystem::path& folder) {
+  const auto probe = folder / (L"probe-" + Util::Encode::Encode16(RandomBytes(8))).View();
+  const HANDLE made = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  return made != INVALID_HANDLE_VALUE && CloseHandle(made);
+}
+
+// Refused before the host starts on it, as every command would fail later and for another reason.
+// A home that is not there yet is judged by the nearest folder above it that is, where it is made.
+std::filesystem::path HomeAt(const CZQStringW& given) {
+  const std::filesystem::path home = CallersPath(given);
+  std::filesystem::path there = home;
+  DWORD attributes = INVALID_FILE_ATTRIBUTES;
+  while ((attributes = GetFileAttributesW(there.c_str())) == INVALID_FILE_ATTRIBUTES &&
+         there.has_relative_path()) {
+    there = there.parent_path();
+  }
+  const auto refuse = [&](LPCWSTR why) { throw UsageError{L"--home " + given + L": " + why}; };
+  if (attributes == INVALID_FILE_ATTRIBUTES) refuse(L"its drive does not exist");
+  const bool itself = there == home;
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    refuse(itself ? L"it is a file, not a folder" : L"a file stands where its folder should be");
+  }
+  if (!TakesFiles(there)) {
+    refuse(itself ? L"the folder cannot be written to" : L"its folder cannot be written to");
+  }
+  return home;
+}
+
 // Nothing when help was asked for.
 std::optional<HostOptions> TakeOptions(Arguments& arguments) {
   HostOptions options{.home = ProgramFolder().parent_path().parent_path() / L"home"};
   while (arguments.AtOption()) {
     if (arguments.TakeFlag(L"--help")) return std::nullopt;
     if (const auto home = arguments.TakeOption(L"--home")) {
-      options.home = CallersPath(*home);
+      options.home = HomeAt(*home);
     } else if (const auto user = arguments.TakeNumberOption(L"--user", 1, MAXDWORD)) {
       options.user = static_cast<DWORD>(*user);
     } else if (const auto rate = arguments.TakeNumberOption(L"--rate", 1, MAXDWORD)) {

@@ -28,6 +28,30 @@ fs::path FileOf(const CZQStringW& signKey) {
 
 CZQStringW TextOf(Hash& hash) { return Util::Encode::Encode16(hash.Finish()); }
 
+// Empty when Windows gives none.
+std::wstring FullPathOf(const fs::path& path) {
+  wchar_t full[MAX_PATH];
+  const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+  return length < MAX_PATH ? std::wstring(full, length) : std::wstring();
+}
+
+// A file that the drive holds, by the name that a download asks for. None for a name that Windows
+// reads as another path (a device such as "nul.txt", "..", a trailing dot), nor for what is not a
+// plain file.
+std::optional<fs::path> StoredFile(std::string_view name) {
+  const std::wstring wide(Util::Convert::Utf8ToWS(std::string(name)).View());
+  if (wide.empty() || wide.find_first_of(L"\\/:") != std::wstring::npos) return std::nullopt;
+  const fs::path folder = CloudFolder();
+  const fs::path file = folder / wide;
+  const std::wstring full = FullPathOf(file);
+  if (full.empty() || full != FullPathOf(folder / L"") + wide) return std::nullopt;
+  const DWORD attributes = GetFileAttributesW(full.c_str());
+  constexpr DWORD kNotPlain =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT;
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotPlain)) return std::nullopt;
+  return file;
+}
+
 }  // namespace
 
 // Reads a file once from start to end. Only the SDK's thread uses one that has been started.
@@ -88,7 +112,8 @@ class SdkUploads::Job {
 
 SdkUploads::SdkUploads() {
   The<HttpServer>().Route("/files/", [](const HttpRequest& request) {
-    return HttpResponse{.file = CloudFolder() / fs::path(request.path).filename()};
+    const auto file = StoredFile(std::string_view(request.path).substr(std::size("/files/") - 1));
+    return file ? HttpResponse{.file = *file} : HttpResponse{.status = 404};
   });
 }
 

@@ -28,23 +28,32 @@ constexpr std::pair<char32_t, char32_t> kFormatCharacters[] = {
     {0xE0020, 0xE007F},
 };
 
-// The rest of what nothing shows (Unicode's default-ignorable code points: a joiner, fillers that
-// pass for letters, variation selectors; not Mongolian's, which its script needs), the controls
-// beyond ASCII, and the line and paragraph separators, which break a name over lines. Any of them
-// can make a name pass for another.
-constexpr std::pair<char32_t, char32_t> kHiddenCharacters[] = {
-    {0x007F, 0x009F}, {0x034F, 0x034F}, {0x115F, 0x1160}, {0x17B4, 0x17B5}, {0x2028, 0x2029},
-    {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0xE0000, 0xE0FFF},
+// Unicode's default-ignorable code points (Unicode 15): what a renderer shows nothing of, where it
+// has no glyph for it, and so also those not assigned yet.
+constexpr std::pair<char32_t, char32_t> kDefaultIgnorable[] = {
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
+    {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
+    {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
 };
+
+// Mongolian's free variation selectors choose the shape that a letter takes, and its script needs
+// them: a name without them is misspelt.
+constexpr std::pair<char32_t, char32_t> kSpellingSelectors[] = {{0x180B, 0x180D}, {0x180F, 0x180F}};
+
+// The controls beyond ASCII, and the line and paragraph separators, which break a name over lines.
+constexpr std::pair<char32_t, char32_t> kBreakingCharacters[] = {{0x007F, 0x009F},
+                                                                 {0x2028, 0x2029}};
 
 bool IsIn(std::span<const std::pair<char32_t, char32_t>> ranges, char32_t c) {
   return std::ranges::any_of(
       ranges, [c](const auto& range) { return range.first <= c && c <= range.second; });
 }
 
-// Whether `c` hides or changes what a name says.
+// Whether `c` hides or changes what a name says: any of them can make a name pass for another.
 bool IsHiddenCharacter(char32_t c) {
-  return IsIn(kFormatCharacters, c) || IsIn(kHiddenCharacters, c);
+  const bool ignorable = IsIn(kDefaultIgnorable, c) && !IsIn(kSpellingSelectors, c);
+  return ignorable || IsIn(kFormatCharacters, c) || IsIn(kBreakingCharacters, c);
 }
 
 // Each forbidden or hidden character, a surrogate pair counting as one, becomes one '_'.

@@ -6,6 +6,7 @@
 #include "devhost/libs/file_system.h"
 #include "devhost/libs/log.h"
 #include "devhost/services/cloud_files.h"
+#include "devhost/services/cloud_sdk/sdk_uploads.h"
 #include "devhost/services/http/http_job.h"
 #include "devhost/services/http/http_server.h"
 #include "tests/clouddrive/cloud_page_test.h"
@@ -126,6 +127,24 @@ TEST_P(CloudDownloadsOnEach, ThePageMayCloseItsWindowInsideAnyNotification) {
     Download(Serve("/a"), function, GetParam());
     EXPECT_TRUE(Await([] { return !CloudPage(); }));
   }
+}
+
+// The cloud drive hands out the files that it holds, and nothing else that a name can reach from
+// its folder: no device, no folder, nothing above it.
+TEST_P(CloudDownloadsOnEach, OnlyAFileThatTheDriveHoldsComesDown) {
+  const std::filesystem::path drive = Host::Current().SharedFolder(L"cloud");
+  WriteBytes(drive / L"stored", kContent);
+  std::filesystem::create_directory(drive / L"folder");
+  size_t downloads = 0;
+  for (const LPCWSTR name : {L"nul.txt", L"con", L"folder", L"..", L"stored.", L"stored"}) {
+    SCOPED_TRACE(name);
+    const bool held = std::wstring_view(name) == L"stored";
+    Download(ScriptText(SdkUploads::UrlOf(name)), L"copy", GetParam());
+    ASSERT_TRUE(AwaitTold(kCompleted, ++downloads));
+    EXPECT_EQ(Told(kCompleted).back()[2], CZQStringW(held ? L"0" : L"404"));
+    EXPECT_EQ(std::filesystem::exists(Path(L"copy")), held);
+  }
+  EXPECT_EQ(ReadBytes(Path(L"copy")), kContent);
 }
 
 TEST_P(CloudDownloadsOnEach, AFileThatTheUserLetsReplaceStaysUntilTheNewOneIsWhole) {

@@ -55,6 +55,36 @@ TEST_F(HelpersTest, AnOutsideNameBecomesOneSafeComponent) {
   }
 }
 
+// Unicode's Default_Ignorable_Code_Point, range by range; nothing shows of these, assigned or not.
+TEST_F(HelpersTest, NoDefaultIgnorableCodePointStaysInAName) {
+  const std::pair<char32_t, char32_t> ranges[] = {
+      {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},
+      {0x17B4, 0x17B5},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+      {0x2060, 0x2064},   {0x2065, 0x2065},   {0x2066, 0x206F},   {0x3164, 0x3164},
+      {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},
+      {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0000}, {0xE0001, 0xE0001},
+      {0xE0002, 0xE001F}, {0xE0020, 0xE007F}, {0xE0080, 0xE00FF}, {0xE0100, 0xE01EF},
+      {0xE01F0, 0xE0FFF},
+  };
+  const auto utf16 = [](char32_t c) {
+    if (c < 0x10000) return std::wstring(1, static_cast<wchar_t>(c));
+    c -= 0x10000;
+    return std::wstring{static_cast<wchar_t>(0xD800 + (c >> 10)),
+                        static_cast<wchar_t>(0xDC00 + (c & 0x3FF))};
+  };
+  for (const auto& [first, last] : ranges) {
+    for (const char32_t c : {first, last}) {
+      EXPECT_EQ(MakeSafeFileName(L"a" + utf16(c) + L"b.txt"), CZQStringW(L"a_b.txt"))
+          << std::hex << static_cast<uint32_t>(c);
+    }
+  }
+  // Save Mongolian's free variation selectors, which its spelling needs.
+  for (const wchar_t selector : {L'\u180B', L'\u180C', L'\u180D', L'\u180F'}) {
+    const std::wstring name = std::wstring(L"\u182E") + selector + L"\u1823";
+    EXPECT_EQ(MakeSafeFileName(name), name);
+  }
+}
+
 TEST_F(HelpersTest, TheLeadingMarkerDecidesARemotePathsBus) {
   for (const auto& [path, fileId] : Cases{
            {L"/102/abc", L"/abc"},

@@ -191,7 +191,8 @@ TEST_F(PreviewTest, NoSpellingOfTheKeysNameLetsTheKeyIntoTheLog) {
   }
 }
 
-// The key may also travel inside the reply's texts, as a link's parameter.
+// The key may also travel inside the reply's texts, as a link's parameter or a JSON text's member,
+// encoded within other encodings.
 TEST_F(PreviewTest, NoKeyThatAReplyCarriesReachesTheLog) {
   The<Log>().AddSecret(L"s3cret");
   The<PreviewService>().silentPages = true;
@@ -199,6 +200,10 @@ TEST_F(PreviewTest, NoKeyThatAReplyCarriesReachesTheLog) {
     return std::string(depth, '[') + R"({"preInfo":[{"\u0072key":"s3cret"}]})" +
            std::string(depth, ']');
   };
+  // The '=' encoded 21 times over.
+  std::string tooDeep = "x?rkey%";
+  for (int i = 0; i < 20; ++i) tooDeep += "25";
+  tooDeep += "3Ds3cret";
   const struct {
     std::string body;
     LPCWSTR logged;
@@ -224,7 +229,28 @@ TEST_F(PreviewTest, NoKeyThatAReplyCarriesReachesTheLog) {
        R"("next":"x?%72%4Bey%3Ds3cret"}]})",
        L"x?%72%4Bey%3D\""},
       {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1}],"?rkey=s3cret":0})",
-       L"\"?rkey=\":0"}};
+       L"\"?rkey=\":0"},
+      {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1,)"
+       R"("next":"a?rkey%25%33%44s3cret"}]})",
+       L"a?rkey%25%33%44\""},
+      {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1,)"
+       R"("next":"a?rkey%25%33%64s3cret&b"}]})",
+       L"a?rkey%25%33%64&b\""},
+      {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1,)"
+       R"("next":"a?%25%37%32key%3Ds3cret"}]})",
+       L"a?%25%37%32key%3D\""},
+      {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1,)"
+       R"("data":"{\"rkey\":\"s3cret\"}"}]})",
+       LR"("data":"{\"rkey\":\"\"}")"},
+      {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1,)"
+       R"("data":"{\"x\":\"{\\\"\\\\u0072key\\\" : \\\"s3\\\\\\\"cret\\\"}\"}"}]})",
+       LR"("data":"{\"x\":\"{\\\"\\\\u0072key\\\" : \\\"\\\"}\"}")"},
+      {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1,)"
+       R"("next":"?j=%7B%22rkey%22%3A%22s3cret%22%7D"}]})",
+       L"?j=%7B%22rkey%22%3A%22%22%7D\""},
+      {R"({"preInfo":[{"rkey":"k","dns":"preview.quorvex.example","port":1,"next":")" + tooDeep +
+           R"("}]})",
+       L"\"next\":\"<55 characters, encoded too deeply>\""}};
   for (const auto& [body, logged] : cases) {
     SCOPED_TRACE(body.substr(0, 80));
     Reply({.body = body});

@@ -39,10 +39,5 @@ std::optional<CZQStringW> GetSessionKey();
 
 // The form that asks for the ticket of an OpenPreview request.
 std::string MakePreviewForm(DWORD bkn, const Bag& request);
-// A text from a reply as it may be logged: the value of every "rkey" parameter is blanked.
-CZQStringW BlankKeyParameters(std::wstring_view text);
-// A parsed reply as it may be logged: every "rkey" member that the reader would find is blanked,
-// however the reply wrote its name, and so is every "rkey" parameter in its names and texts.
-Json::Value BlankPreviewKeys(const Json::Value& reply);
 CZQStringW MakePreviewUrl(const PreviewTicket& ticket, PreviewFileType type,
                           const CZQStringW& source);

@@ -3,6 +3,7 @@
 #include "frame/hostsdk/json.h"
 #include "frame/hostsdk/log.h"
 #include "frame/hostsdk/reports.h"
+#include "groupfile/controls/preview/preview_key_blanking.h"
 #include "host/account.h"
 #include "host/groups.h"
 
