@@ -227,23 +227,23 @@ TEST_F(HostHttpClientTest, AResumeRedirectedElsewhereThanItsFirstAnswerStartsOve
   std::vector<CZQStringW> urls;
   for (size_t i = 0; i < std::size(cases); ++i) {
     const std::string path = "/" + std::to_string(i);
-    const auto& [name, firstTo, laterTo, resumes] = cases[i];
     The<HttpServer>().Handle(
         path + "/one", FirstThen(Held({.etag = tag}), Always({.file = Source(), .etag = tag})));
     The<HttpServer>().Serve(path + "/two", {.file = Path("other.bin"), .etag = tag});
+    const std::string& firstTo = cases[i].firstTo;
     const HttpResponse first = firstTo.empty() ? Held({.etag = tag}) : moved(path + firstTo);
-    urls.push_back(The<HttpServer>().Handle(path, FirstThen(first, Always(moved(path + laterTo)))));
+    urls.push_back(
+        The<HttpServer>().Handle(path, FirstThen(first, Always(moved(path + cases[i].laterTo)))));
     StopHalfway(urls.back(), Path(std::to_string(i)));
   }
   The<HttpServer>().ReleaseHeld();
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].name);
-    const std::string path = "/" + std::to_string(i);
-    EXPECT_EQ(Resume(urls[i], Path(std::to_string(i))), 0u);
-    const std::string to = path + cases[i].laterTo;
-    EXPECT_TRUE(
-        HaveSameBytes(cases[i].resumes ? Source() : Path("other.bin"), Path(std::to_string(i))));
-    EXPECT_EQ(LastRequest(to).Header("range"), cases[i].resumes ? "bytes=32768-" : "");
+    const std::filesystem::path file = Path(std::to_string(i));
+    EXPECT_EQ(Resume(urls[i], file), 0u);
+    EXPECT_TRUE(HaveSameBytes(cases[i].resumes ? Source() : Path("other.bin"), file));
+    const HttpRequest last = LastRequest("/" + std::to_string(i) + cases[i].laterTo);
+    EXPECT_EQ(last.Header("range"), cases[i].resumes ? "bytes=32768-" : "");
   }
 }
 
