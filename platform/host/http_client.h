@@ -45,8 +45,11 @@ class HOST_API CHttpClient {
   void SetUIInterface(CZQHttpDownloadSink* sink);
   void SetEventMask(DWORD mask);
   // Whether Download goes on from the end of a file that is there. Whether the server still serves
-  // the version that the file holds the head of is the client's to check.
-  // Without a strong validator of that version, it starts over.
+  // the version that the file holds the head of is the client's to check: it asks under a strong
+  // entity tag, or with no tag under a date at least a second before the Date of the answer that
+  // gave it, and goes on only with the rest of the total that the first answer gave, from the
+  // address that gave it. Without such a validator or total, or with any other answer, it starts
+  // over.
   void SetAutoResume(BOOL resume);
   // Whether the system's cookie store takes part in the requests.
   void SetWithCookie(BOOL withCookie);

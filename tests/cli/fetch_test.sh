@@ -100,20 +100,24 @@ stop_halfway() {
   wait "$fetching" || true
 }
 
-# The file may change between the two runs, whether the server says so or serves the range of the
-# new file under the old request.
-for path in resumes then-ignores-range then-wrong-offset then-changes then-lies; do
+# The file may change between the two runs, whether the server says so, serves the range of the
+# new file under the old request, or sends the resume to another file under the same tag.
+for path in resumes then-ignores-range then-wrong-offset then-changes then-lies \
+  then-moves-elsewhere; do
   echo mine >to/file
   stop_halfway "$server/$path"
   expect_exit 0 fetch "$server/$path" to/file
-  [[ $path == then-changes || $path == then-lies ]] && expected=changed || expected=served
+  [[ $path == then-changes || $path == then-lies || $path == then-moves-elsewhere ]] &&
+    expected=changed || expected=served
   expect_as_served "$expected" "$path"
 done
 
 # A working file goes on only under a validator that names its version: without one, with one that
-# no request could carry, or with only a weak tag, it starts over.
+# no request could carry, with only a weak tag, or with a date that is not at least a second before
+# its answer's, it starts over.
 for path in untagged-then-changes tag-with-cr-then-changes weak-then-changes \
-  weak-dated-then-changes; do
+  weak-dated-then-changes dated-in-its-second-then-changes dated-ahead-then-changes \
+  misdated-then-changes; do
   echo mine >to/file
   stop_halfway "$server/$path"
   expect_exit 0 fetch "$server/$path" to/file
@@ -163,15 +167,16 @@ cmp served to/file && cmp home/cloud/small to/file.tdl || fail "a working file w
 rm to/file.tdl
 
 # Resumes that the answer does not go on with, which the host's server cannot give: of another
-# total, a range short of the end, the file found whole at another size, or cut without a total.
-# Each fails, or gives exactly the file that is served now (a fetch killed before it recorded the
-# total starts over); the user's file stays until the end.
+# total, to its end or to the file's, a range short of the end, the file found whole at another
+# size, or cut without a total. Each fails, or gives exactly the file that is served now (a fetch
+# killed before it recorded the total starts over); the user's file stays until the end.
 exec 4> >(exec "$STASHBAY_WINE" "$loopback" --lying-resumes served changed >liar)
 until [[ -s liar ]]; do sleep 0.1; done
 liar=$(tr -d '\r\n' <liar)
 { cat changed && head -c 65536 changed; } >longer
 head -c 131072 changed >shorter
-for answer in another-total:longer a-range-short-of-the-end:served whole-at-another-size:shorter \
+for answer in another-total:longer another-total-ending-where-the-file-did:longer \
+  a-range-short-of-the-end:served whole-at-another-size:shorter \
   whole-at-another-size-untagged:shorter no-total-and-cut:served; do
   path=${answer%:*} now=${answer#*:}
   echo mine >to/file

@@ -21,11 +21,11 @@ namespace {
 
 constexpr int kUnavailable = 503;
 
-// The first answer stops halfway and never goes on, so that the client can be stopped with a
-// working file; later answers go on from there with `then`.
-HttpServer::Handler HeldAtFirst(HttpResponse held, HttpResponse then) {
-  return [held, then, first = std::make_shared<std::atomic<bool>>(true)](const HttpRequest&) {
-    return first->exchange(false) ? held : then;
+// The first request gets `first`, and every later one `then`. A held answer never goes on, so
+// that the client can be stopped with a working file; later answers go on from there.
+HttpServer::Handler FirstThen(HttpResponse first, HttpResponse then) {
+  return [first, then, answered = std::make_shared<std::atomic<bool>>(false)](const HttpRequest&) {
+    return answered->exchange(true) ? then : first;
   };
 }
 
@@ -66,6 +66,9 @@ int ServeLyingResumes(const std::filesystem::path& file, const std::filesystem::
   const std::string unsatisfiable =
       "416 -\r\nContent-Range: bytes */" + std::to_string(half) + "\r\n";
   const std::map<std::string, LyingResume> paths = {
+      {"/another-total-ending-where-the-file-did",
+       {"206 -\r\n" + tag + range(half, served.size() - 1, longer.size()),
+        longer.substr(half, served.size() - half), tag, longer}},
       {"/another-total",
        {"206 -\r\n" + tag + range(half, longer.size() - 1, longer.size()), longer.substr(half), tag,
         longer}},
@@ -167,11 +170,26 @@ int wmain(int argc, wchar_t** argv) {
   };
   for (auto [path, then] : resumed) {
     if (then.file.empty()) then.file = file;
-    server->Handle(path, HeldAtFirst({.file = file, .holdAt = half}, then));
+    server->Handle(path, FirstThen({.file = file, .holdAt = half}, then));
   }
+  // Under the same tag, a resume is redirected to another file.
+  server->Handle("/first-home", FirstThen({.file = file, .etag = "\"v\"", .holdAt = half},
+                                          {.file = file, .etag = "\"v\""}));
+  server->Serve("/second-home", {.file = changed, .etag = "\"v\""});
+  server->Handle("/then-moves-elsewhere", FirstThen({.status = 302, .location = L"/first-home"},
+                                                    {.status = 302, .location = L"/second-home"}));
   // The file changes, and its validators say only as much as each server's do: each serves a range
   // for an If-Range that equals what it sends now.
+  constexpr const char* kDate = "Mon, 07 Dec 2026 10:00:00 GMT";
+  const auto dated = [](const char* lastModified) {
+    return HttpResponse{.withoutTag = true, .lastModified = lastModified, .date = kDate};
+  };
   const std::tuple<const char*, HttpResponse, HttpResponse> validated[] = {
+      // A date stands for the bytes only when it is at least a second before its answer.
+      {"/dated-in-its-second-then-changes", dated(kDate), dated(kDate)},
+      {"/dated-ahead-then-changes", dated("Tue, 08 Dec 2026 10:00:00 GMT"),
+       dated("Tue, 08 Dec 2026 10:00:00 GMT")},
+      {"/misdated-then-changes", dated("yesterday"), dated("yesterday")},
       {"/untagged-then-changes", {.withoutTag = true}, {.withoutTag = true}},
       // Serves a range of whatever it has under a tag that no request could carry back.
       {"/tag-with-cr-then-changes",
@@ -187,11 +205,11 @@ int wmain(int argc, wchar_t** argv) {
     first.file = file;
     first.holdAt = half;
     then.file = changed;
-    server->Handle(path, HeldAtFirst(first, then));
+    server->Handle(path, FirstThen(first, then));
   }
   // Once it has served the head, only the rest: a fetch that starts over fails.
   server->Handle("/then-only-the-rest",
-                 [answer = HeldAtFirst({.file = file, .holdAt = half}, {.file = file})](
+                 [answer = FirstThen({.file = file, .holdAt = half}, {.file = file})](
                      const HttpRequest& request) {
                    HttpResponse response = answer(request);
                    if (!response.holdAt && request.Header("range").empty())

@@ -36,19 +36,45 @@ class HostHttpClientTest : public HostTest {
 
   std::filesystem::path Source() const { return Path("source.bin"); }
 
-  // Leaves the head of the source in `file`: the first answer from the path stops halfway, until
-  // the server lets every held answer go on. All are `answer`, of the source.
+  // Answers the first request with `first`, and every later one as `then` does.
+  static HttpServer::Handler FirstThen(HttpResponse first, HttpServer::Handler then) {
+    const auto answered = std::make_shared<std::atomic<bool>>(false);
+    return [=](const HttpRequest& request) {
+      return answered->exchange(true) ? then(request) : first;
+    };
+  }
+
+  static HttpServer::Handler Always(HttpResponse answer) {
+    return [answer](const HttpRequest&) { return answer; };
+  }
+
+  // The source as `answer` serves it, stopping halfway until the server lets every held answer go
+  // on.
+  HttpResponse Held(HttpResponse answer) const {
+    answer.file = Source();
+    answer.holdAt = kHalf;
+    return answer;
+  }
+
+  // Leaves the head of the source in `file`.
+  static void StopHalfway(const CZQStringW& url, const std::filesystem::path& file) {
+    const Transfer transfer(url, file);
+    EXPECT_TRUE(The<Loop>().RunUntil([&] { return transfer.sink.done == kHalf; }));
+  }
+
+  // The first answer from the path is held halfway; `later` answers the rest.
+  CZQStringW StoppedHalfway(const std::string& path, const HttpResponse& first,
+                            HttpServer::Handler later, const std::filesystem::path& file) const {
+    const CZQStringW url = The<HttpServer>().Handle(path, FirstThen(Held(first), later));
+    StopHalfway(url, file);
+    return url;
+  }
+
+  // All answers from the path are `answer`, of the source.
   CZQStringW StoppedHalfway(const std::string& path, HttpResponse answer,
                             const std::filesystem::path& file) const {
     answer.file = Source();
-    HttpResponse first = answer;
-    first.holdAt = kHalf;
-    const auto answered = std::make_shared<std::atomic<bool>>(false);
-    const CZQStringW url = The<HttpServer>().Handle(
-        path, [=](const HttpRequest&) { return answered->exchange(true) ? answer : first; });
-    const Transfer transfer(url, file);
-    EXPECT_TRUE(The<Loop>().RunUntil([&] { return transfer.sink.done == kHalf; }));
-    return url;
+    return StoppedHalfway(path, answer, Always(answer), file);
   }
 
   // The outcome of downloading into the working file again.
@@ -88,10 +114,19 @@ class HostHttpClientTest : public HostTest {
 
 // Each answers the resumed request with the same version; the client asks for the rest only under
 // a validator that names it, and else starts over.
+// Each answers the resumed request with the same version; the client asks for the rest only under
+// a validator that names it, and else starts over. A date names it only when it is at least a
+// second before the Date of its answer, and only when there is no tag.
 TEST_F(HostHttpClientTest, AResumeAsksForTheRestOnlyUnderAStrongValidatorOfTheVersion) {
   // With the other headers, longer than 4,096 characters.
   const std::string longTag = '"' + std::string(4080, 't') + '"';
   const std::string date = "Mon, 07 Dec 2026 10:00:00 GMT";
+  const std::string minuteLater = "Mon, 07 Dec 2026 10:01:00 GMT";
+  const auto dated = [&](std::string lastModified, std::string answered) {
+    return HttpResponse{.withoutTag = true, .lastModified = lastModified, .date = answered};
+  };
+  const std::string rfc850 = "Monday, 07-Dec-26 10:00:00 GMT";
+  const std::string asctime = "Mon Dec  7 10:00:00 2026";
   const struct {
     const char* name;
     HttpResponse response;
@@ -102,10 +137,24 @@ TEST_F(HostHttpClientTest, AResumeAsksForTheRestOnlyUnderAStrongValidatorOfTheVe
       {"a tag beside a 9 KB header",
        {.etag = "\"v\"", .fields = "X-Padding: " + std::string(9000, 'p') + "\r\n"},
        "\"v\""},
-      {"a date", {.withoutTag = true, .lastModified = date}, date},
-      {"a weak tag and a date", {.etag = "W/\"v\"", .lastModified = date}, date},
+      {"a tag beside a date of its answer's second",
+       {.etag = "\"v\"", .lastModified = date, .date = date},
+       "\"v\""},
       {"a weak tag alone", {.etag = "W/\"v\""}, ""},
       {"no validator", {.withoutTag = true}, ""},
+      {"a date a minute before its answer", dated(date, minuteLater), date},
+      {"a date a second before its answer", dated(date, "Mon, 07 Dec 2026 10:00:01 GMT"), date},
+      {"a date in its answer's second", dated(date, date), ""},
+      {"a date after its answer", dated(minuteLater, date), ""},
+      {"a date in an answer with no Date", dated(date, ""), ""},
+      {"a date that cannot be read", dated("07.12.2026 10:00", minuteLater), ""},
+      {"a date beside a Date that cannot be read", dated(date, "soon"), ""},
+      {"a date on a day that is none", dated("Mon, 31 Nov 2026 10:00:00 GMT", minuteLater), ""},
+      {"a date in the form of RFC 850", dated(rfc850, minuteLater), rfc850},
+      {"a date in the form of asctime", dated(asctime, minuteLater), asctime},
+      {"a weak tag beside a date",
+       {.etag = "W/\"v\"", .lastModified = date, .date = minuteLater},
+       ""},
   };
   std::vector<HttpResponse> answers;
   for (const auto& each : cases) answers.push_back(each.response);
@@ -114,6 +163,87 @@ TEST_F(HostHttpClientTest, AResumeAsksForTheRestOnlyUnderAStrongValidatorOfTheVe
     SCOPED_TRACE(cases[i].name);
     EXPECT_EQ(resumed[i].Header("if-range"), cases[i].ifRange);
     EXPECT_EQ(resumed[i].Header("range"), cases[i].ifRange.empty() ? "" : "bytes=32768-");
+  }
+}
+
+// A range that is not the rest of the file as the first answer gave it, or a file found whole at
+// another size, is no part of what the working file holds: the file starts over, and is whole.
+TEST_F(HostHttpClientTest, AResumeGoesOnOnlyWithTheRestOfTheFirstAnswersTotal) {
+  const std::string tag = "\"v\"";
+  const struct {
+    const char* name;
+    HttpResponse answer;  // To a request with a range.
+  } cases[] = {
+      {"of another total, ending where the file did", {.contentRange = "bytes 32768-65535/98304"}},
+      {"of another total, to its end",
+       {.claimedLength = kSize, .contentRange = "bytes 32768-98303/98304"}},
+      {"short of the end", {.claimedLength = kHalf / 2, .contentRange = "bytes 32768-49151/65536"}},
+      {"of an unknown total", {.contentRange = "bytes 32768-65535/*"}},
+      {"from elsewhere", {.rangeFrom = kHalf / 2}},
+      {"of another length than its range", {.claimedLength = kHalf / 2}},
+      {"without a Content-Range", {.contentRange = ""}},
+      {"whole at another size", {.status = 416, .contentRange = "bytes */32768"}},
+  };
+  std::vector<CZQStringW> urls;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    HttpResponse lie = cases[i].answer;
+    lie.file = Source();
+    lie.etag = tag;
+    const HttpResponse whole = {.file = Source(), .etag = tag};
+    const auto later = [=](const HttpRequest& request) {
+      return request.Header("range").empty() ? whole : lie;
+    };
+    urls.push_back(
+        StoppedHalfway("/" + std::to_string(i), {.etag = tag}, later, Path(std::to_string(i))));
+  }
+  The<HttpServer>().ReleaseHeld();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const std::string name = std::to_string(i);
+    EXPECT_EQ(Resume(urls[i], Path(name)), 0u);
+    EXPECT_TRUE(HaveSameBytes(Source(), Path(name)));
+    EXPECT_EQ(LastRequest("/" + name).Header("range"), "");
+  }
+}
+
+// Another address may serve another file under the same tag: a resume goes on only from where the
+// first answer came from, whatever redirects led there.
+TEST_F(HostHttpClientTest, AResumeRedirectedElsewhereThanItsFirstAnswerStartsOver) {
+  WriteNoise(Path("other.bin"), kSize);
+  const std::string tag = "\"v\"";
+  const struct {
+    const char* name;
+    std::string firstTo;  // Empty: the first answer is not redirected.
+    std::string laterTo;
+    bool resumes;
+  } cases[] = {
+      {"to where the first answer came from", "/one", "/one", true},
+      {"to another address", "/one", "/two", false},
+      {"when the first answer was not redirected", "", "/two", false},
+  };
+  const auto moved = [](const std::string& to) {
+    return HttpResponse{.status = 302, .location = Util::Convert::Utf8ToWS(to)};
+  };
+  std::vector<CZQStringW> urls;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string path = "/" + std::to_string(i);
+    The<HttpServer>().Handle(
+        path + "/one", FirstThen(Held({.etag = tag}), Always({.file = Source(), .etag = tag})));
+    The<HttpServer>().Serve(path + "/two", {.file = Path("other.bin"), .etag = tag});
+    const std::string& firstTo = cases[i].firstTo;
+    const HttpResponse first = firstTo.empty() ? Held({.etag = tag}) : moved(path + firstTo);
+    urls.push_back(
+        The<HttpServer>().Handle(path, FirstThen(first, Always(moved(path + cases[i].laterTo)))));
+    StopHalfway(urls.back(), Path(std::to_string(i)));
+  }
+  The<HttpServer>().ReleaseHeld();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const std::filesystem::path file = Path(std::to_string(i));
+    EXPECT_EQ(Resume(urls[i], file), 0u);
+    EXPECT_TRUE(HaveSameBytes(cases[i].resumes ? Source() : Path("other.bin"), file));
+    const HttpRequest last = LastRequest("/" + std::to_string(i) + cases[i].laterTo);
+    EXPECT_EQ(last.Header("range"), cases[i].resumes ? "bytes=32768-" : "");
   }
 }
 

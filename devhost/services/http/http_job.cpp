@@ -6,6 +6,7 @@
 
 #include "devhost/libs/faults.h"
 #include "devhost/libs/loop.h"
+#include "devhost/services/http/http_date.h"
 
 namespace devhost {
 namespace {
@@ -19,6 +20,46 @@ bool IsSameServer(const CZQStringW& a, const CZQStringW& b) {
   const auto first = UrlParts::Parse(a);
   const auto second = UrlParts::Parse(b);
   return first && second && first->host == second->host && first->port == second->port;
+}
+
+// What the Content-Range of an answer covers, its last byte included, of the whole file's total.
+struct ByteRange {
+  uint64_t first = 0;
+  uint64_t last = 0;
+  uint64_t total = 0;
+};
+
+std::optional<uint64_t> TakeNumber(std::wstring_view& text) {
+  uint64_t number = 0;
+  size_t digits = 0;
+  for (; digits < text.size() && iswdigit(text[digits]); ++digits) {
+    if (number > (UINT64_MAX - 9) / 10) return std::nullopt;
+    number = number * 10 + (text[digits] - L'0');
+  }
+  text.remove_prefix(digits);
+  return digits > 0 ? std::optional(number) : std::nullopt;
+}
+
+bool TakeText(std::wstring_view& text, std::wstring_view expected) {
+  if (!text.starts_with(expected)) return false;
+  text.remove_prefix(expected.size());
+  return true;
+}
+
+// "bytes FIRST-LAST/TOTAL"; nothing for any other form, an unknown total among them.
+std::optional<ByteRange> ParseContentRange(const CZQStringW& header) {
+  std::wstring_view text = header.View();
+  ByteRange range;
+  const auto take = [&](std::wstring_view before, uint64_t& number) {
+    const auto taken = TakeText(text, before) ? TakeNumber(text) : std::nullopt;
+    number = taken.value_or(0);
+    return taken.has_value();
+  };
+  if (!take(L"bytes ", range.first) || !take(L"-", range.last) || !take(L"/", range.total) ||
+      !text.empty() || range.last < range.first) {
+    return std::nullopt;
+  }
+  return range;
 }
 
 // A read waits for all that it asks for, so the chunks begin small and grow with what has come.
@@ -70,31 +111,40 @@ void HttpJob::FindResumeOffset() {
   std::error_code missing;
   const uint64_t size = m_validators ? file_size(m_target.file, missing) : 0;
   m_sentValidator = !missing && size > 0 ? m_validators->Find(m_target.file) : std::nullopt;
-  if (m_sentValidator && m_sentValidator->url != m_url) m_sentValidator.reset();
+  if (m_sentValidator && (m_sentValidator->url != m_url || size > m_sentValidator->total)) {
+    m_sentValidator.reset();
+  }
   m_done = m_sentValidator ? size : 0;
   if (m_sentValidator) m_query.headers[L"If-Range"] = m_sentValidator->Condition();
 }
 
-// Nothing when the answer's headers cannot be read: then it tells no version.
-std::optional<ResumeValidator> HttpJob::ValidatorOfTheAnswer() const {
+// Empty when the answer has no such header or its headers cannot be read.
+CZQStringW HttpJob::AnswerHeader(LPCWSTR name) const {
   const auto headers = m_exchange.Headers();
-  if (!headers) return std::nullopt;
-  const auto header = [&](LPCWSTR name) {
-    const auto found = headers->find(name);
-    return found == headers->end() ? CZQStringW() : found->second;
-  };
-  return ResumeValidator{m_url, header(L"etag"), header(L"last-modified")};
+  if (!headers) return {};
+  const auto found = headers->find(name);
+  return found == headers->end() ? CZQStringW() : found->second;
 }
 
-// A range of another version, or from another place, is no part of what the file holds.
+// What this answer lets a later request go on from, with the total that it gives. A date counts
+// only when it is strong.
+ResumeValidator HttpJob::ValidatorOfTheAnswer(uint64_t total) const {
+  const CZQStringW lastModified = AnswerHeader(L"last-modified");
+  return {m_url, m_query.url, total, AnswerHeader(L"etag"),
+          IsStrongDate(lastModified, AnswerHeader(L"date")) ? lastModified : CZQStringW()};
+}
+
+// A range goes on with the file only when it is the rest of it: from where the file ends to the
+// end of the total that the first answer gave, of the version that the request asked for.
 bool HttpJob::ContinuesTheFile() const {
-  if (m_exchange.ContentRange().Find(CZQStringW::Format(L"bytes %I64u-", m_done)) != 0) {
-    return false;
-  }
+  const auto range = ParseContentRange(m_exchange.ContentRange());
+  if (!range || range->first != m_done || range->last + 1 != range->total) return false;
+  const auto length = m_exchange.ContentLength();
+  if (length && *length != range->last - range->first + 1) return false;
   if (!m_sentValidator) return m_done == 0;
-  const auto answer = ValidatorOfTheAnswer();
-  return answer && answer->etag == m_sentValidator->etag &&
-         answer->lastModified == m_sentValidator->lastModified;
+  const CZQStringW answered =
+      AnswerHeader(m_sentValidator->etag.IsEmpty() ? L"last-modified" : L"etag");
+  return range->total == m_sentValidator->total && answered == m_sentValidator->Condition();
 }
 
 DWORD HttpJob::StartOver() {
@@ -120,25 +170,34 @@ DWORD HttpJob::SendFollowingRedirects() {
 
 DWORD HttpJob::Receive() {
   const DWORD status = m_exchange.Status();
-  const CZQStringW range = m_exchange.ContentRange();
-  if (status == kStatusBadRange && m_done > 0) {
-    if (range == CZQStringW::Format(L"bytes */%I64u", m_done)) {
+  // Another address may serve another file under the same validator.
+  if (m_sentValidator && m_query.url != m_sentValidator->answeredFrom) return StartOver();
+  if (status == kStatusBadRange && m_sentValidator) {
+    const uint64_t total = m_sentValidator->total;
+    if (m_done == total &&
+        m_exchange.ContentRange() == CZQStringW::Format(L"bytes */%I64u", total)) {
       m_validators->Forget(m_target.file);
       return kHttpAlreadyComplete;
     }
-    return StartOver();  // What is there is longer than the file, so it is no part of it.
+    return StartOver();  // The file is another size than the one that the first answer gave.
   }
+  std::optional<uint64_t> total;
   if (status == HTTP_STATUS_OK) {
     m_done = 0;
+    total = m_exchange.ContentLength();
   } else if (status != HTTP_STATUS_PARTIAL_CONTENT) {
     return status >= HTTP_STATUS_FIRST ? status : ERROR_HTTP_INVALID_SERVER_RESPONSE;
   } else if (!ContinuesTheFile()) {
     return m_done > 0 ? StartOver() : ERROR_HTTP_INVALID_SERVER_RESPONSE;
+  } else {
+    total = ParseContentRange(m_exchange.ContentRange())->total;
   }
   if (!OpenTarget()) return ERROR_OPEN_FAILED;
-  if (m_validators) m_validators->Keep(m_target.file, ValidatorOfTheAnswer());
-  const auto length = m_exchange.ContentLength();
-  return Copy(length ? std::optional(m_done + *length) : std::nullopt);
+  if (m_validators) {
+    m_validators->Keep(m_target.file,
+                       total ? std::optional(ValidatorOfTheAnswer(*total)) : std::nullopt);
+  }
+  return Copy(total);
 }
 
 DWORD HttpJob::Copy(std::optional<uint64_t> total) {

@@ -47,7 +47,8 @@ class HttpJob : public std::enable_shared_from_this<HttpJob> {
   bool ContinuesTheFile() const;
   DWORD Copy(std::optional<uint64_t> total);
   void FindResumeOffset();
-  std::optional<ResumeValidator> ValidatorOfTheAnswer() const;
+  CZQStringW AnswerHeader(LPCWSTR name) const;
+  ResumeValidator ValidatorOfTheAnswer(uint64_t total) const;
   bool OpenTarget();
   bool Store(std::string_view bytes);
   bool CloseTarget();

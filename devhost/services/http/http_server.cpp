@@ -69,6 +69,19 @@ std::string TagOf(const HttpResponse& response, uint64_t size) {
   return '"' + Hex(size) + '-' + Hex(content) + '"';
 }
 
+// As an origin server dates its answers.
+std::string Now() {
+  SYSTEMTIME now;
+  GetSystemTime(&now);
+  constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char text[32];
+  snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[now.wDayOfWeek],
+           now.wDay, kMonths[now.wMonth - 1], now.wYear, now.wHour, now.wMinute, now.wSecond);
+  return text;
+}
+
 std::unique_ptr<std::istream> OpenBody(const HttpResponse& response) {
   if (response.file.empty()) return std::make_unique<std::istringstream>(response.body);
   return std::make_unique<std::ifstream>(response.file, std::ios::binary);
@@ -162,7 +175,13 @@ class HttpServer::Connection {
       if (!response.lastModified.empty()) {
         fields += "Last-Modified: " + response.lastModified + "\r\n";
       }
-      if (start) {
+      const std::string date = response.date.value_or(Now());
+      if (!date.empty()) fields += "Date: " + date + "\r\n";
+      if (response.contentRange) {
+        if (!response.contentRange->empty()) {
+          fields += "Content-Range: " + *response.contentRange + "\r\n";
+        }
+      } else if (start) {
         fields += "Content-Range: bytes " + std::to_string(from) + "-" + std::to_string(size - 1) +
                   "/" + std::to_string(size) + "\r\n";
       }

@@ -33,9 +33,10 @@ struct HttpResponse {
 
   // The entity tag, which also decides an If-Range request. Empty: one made from the body.
   std::string etag = {};
-  bool withoutTag = false;        // Sends none, and then no tag holds an If-Range.
-  std::string lastModified = {};  // Sent when given; an If-Range of this date holds too.
-  std::string fields = {};        // More header lines, each ending in "\r\n".
+  bool withoutTag = false;               // Sends none, and then no tag holds an If-Range.
+  std::string lastModified = {};         // Sent when given; an If-Range of this date holds too.
+  std::optional<std::string> date = {};  // Empty: none. Unset: the time of the answer.
+  std::string fields = {};               // More header lines, each ending in "\r\n".
 
   // Faults. The positions count from the start of the whole body.
   bool ignoresRange = false;
@@ -44,8 +45,10 @@ struct HttpResponse {
   bool withoutLength = false;                  // The end of the connection ends the body.
   std::optional<uint64_t> claimedLength = {};  // Told in place of the real length.
   std::optional<uint64_t> rangeFrom = {};      // Where every range answer starts.
-  std::optional<uint64_t> cutAt = {};          // Closes the connection there.
-  std::optional<uint64_t> holdAt = {};         // Waits there until ReleaseHeld.
+  // Told in place of the real one, also in an answer without a range. Empty: none.
+  std::optional<std::string> contentRange = {};
+  std::optional<uint64_t> cutAt = {};   // Closes the connection there.
+  std::optional<uint64_t> holdAt = {};  // Waits there until ReleaseHeld.
 };
 
 // It starts listening when a URL is first asked for.

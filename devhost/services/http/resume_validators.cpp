@@ -62,9 +62,11 @@ bool IsWholeTag(std::wstring_view tag) {
          tag.substr(1, tag.size() - 2).find(L'"') == std::wstring_view::npos;
 }
 
-// One that no request could carry, or that names no version, is none.
+// One that no request could carry, that names no version, or against which no range could be
+// checked, is none.
 bool IsUsable(const ResumeValidator& validator) {
-  return !validator.Condition().IsEmpty() && IsHeaderValue(validator.etag) &&
+  return !validator.Condition().IsEmpty() && validator.total > 0 &&
+         !validator.answeredFrom.IsEmpty() && IsHeaderValue(validator.etag) &&
          IsHeaderValue(validator.lastModified) &&
          (validator.etag.IsEmpty() || IsWholeTag(validator.etag));
 }
@@ -78,8 +80,9 @@ std::optional<ResumeValidator> ResumeValidators::Find(const std::filesystem::pat
   const auto found = records.find(NameOf(file));
   if (found == records.end()) return std::nullopt;
   const Json::Value& record = found->second;
-  ResumeValidator validator{TextOf(record["url"]), TextOf(record["etag"]),
-                            TextOf(record["lastModified"])};
+  const ResumeValidator validator{TextOf(record["url"]), TextOf(record["answeredFrom"]),
+                                  NumberOf(record["total"]), TextOf(record["etag"]),
+                                  TextOf(record["lastModified"])};
   return IsUsable(validator) ? std::optional(validator) : std::nullopt;
 }
 
@@ -88,6 +91,8 @@ void ResumeValidators::Keep(const std::filesystem::path& file,
   if (!validator || !IsUsable(*validator)) return Forget(file);
   Json::Value record;
   record["url"] = TextMember(validator->url);
+  record["answeredFrom"] = TextMember(validator->answeredFrom);
+  record["total"] = Json::UInt64(validator->total);
   record["etag"] = TextMember(validator->etag);
   record["lastModified"] = TextMember(validator->lastModified);
   if (!m_records.Save(NameOf(file), record)) Forget(file);

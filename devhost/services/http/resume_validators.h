@@ -10,14 +10,17 @@
 namespace devhost {
 
 struct ResumeValidator {
-  CZQStringW url;
-  CZQStringW etag;  // Empty when the server gave none; so is the date.
-  CZQStringW lastModified;
+  CZQStringW url;           // As it was asked for.
+  CZQStringW answeredFrom;  // Where the first answer came from, after its redirects.
+  uint64_t total = 0;       // The whole file's size, as the first answer gave it.
+  CZQStringW etag;          // Empty when the server gave none; so is the date.
+  CZQStringW lastModified;  // Only a date that is a strong validator.
 
-  // What If-Range asks for: the entity tag, else the date. A weak tag is never asked for: it
-  // stands for a meaning, not for the bytes, so a range under it may be of other bytes.
+  // What If-Range asks for: the entity tag, else the date. A weak tag stands for a meaning, not
+  // for the bytes, so a range under it may be of other bytes; nor is a date asked for beside it.
   CZQStringW Condition() const {
-    return etag.IsEmpty() || etag.View().starts_with(L"W/") ? lastModified : etag;
+    if (etag.IsEmpty()) return lastModified;
+    return etag.View().starts_with(L"W/") ? CZQStringW() : etag;
   }
 };
 
@@ -27,8 +30,8 @@ class ResumeValidators {
   ResumeValidators();
 
   std::optional<ResumeValidator> Find(const std::filesystem::path& file) const;
-  // Neither finds nor keeps one that no request could carry, or that names no version: Keep
-  // forgets the file's instead.
+  // Neither finds nor keeps one that no request could carry, that names no version or that knows
+  // no total: Keep forgets the file's instead.
   void Keep(const std::filesystem::path& file,
             const std::optional<ResumeValidator>& validator) const;
   void Forget(const std::filesystem::path& file) const;
