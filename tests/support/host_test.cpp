@@ -27,6 +27,7 @@ void HostTest::LogIn(DWORD user) {
 }
 
 void HostTest::LogOut() {
+  OnLogOut();
   if (HasFailure()) fputs(Util::Convert::Utf8FromWS(The<Log>().Text().Right(4000)).c_str(), stdout);
   EXPECT_THAT(QuitAndInspect(*m_host), IsEmpty());
   m_host.reset();

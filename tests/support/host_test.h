@@ -41,6 +41,8 @@ class HostTest : public testing::Test {
 
   // Runs in each new host, before the test does.
   virtual void OnLogIn() {}
+  // Runs in each host before it quits.
+  virtual void OnLogOut() {}
 
   // A path in the test's own folder, which holds nothing of the host's.
   std::filesystem::path Path(const std::filesystem::path& name = {}) const {
