@@ -27,8 +27,8 @@ void HostTest::LogIn(DWORD user) {
 }
 
 void HostTest::LogOut() {
-  OnLogOut();
   if (HasFailure()) fputs(Util::Convert::Utf8FromWS(The<Log>().Text().Right(4000)).c_str(), stdout);
+  Quit();
   EXPECT_THAT(QuitAndInspect(*m_host), IsEmpty());
   m_host.reset();
 }

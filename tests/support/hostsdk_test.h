@@ -8,7 +8,7 @@ class HostSdkTest : public HostTest {
  protected:
   // As the plug-in's entry is given the host, and forgets it.
   void OnLogIn() override { SetPluginHost(&The<Core>()); }
-  void OnLogOut() override { SetPluginHost(nullptr); }
+  void OnQuit() override { SetPluginHost(nullptr); }
   void TearDown() override {
     HostTest::TearDown();
     EXPECT_EQ(ATL::ModuleLock::Count(), 0) << "objects still alive";
