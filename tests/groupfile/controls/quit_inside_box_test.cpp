@@ -154,6 +154,13 @@ const QuitRow kQuits[] = {
        DWORD effect = DROPEFFECT_NONE;
        The<Dialogs>().Drag(data, source, DROPEFFECT_COPY, &effect);
      }},
+    {"RevokeQuestion",
+     [](QuitInsideBoxTest& t) {
+       const MessageCard card(&t.StartUpload());
+       The<Loop>().RunUntil([&] { return card.Says(kUploadedText); });
+       t.QuitInBox(L"IDS_MESSAGE_BOX_TITLE", IDYES);
+       card.ChooseFromMenu(L"GroupFileShare_Revoke");
+     }},
     {"CloseQuestion",
      [](QuitInsideBoxTest& t) {
        The<Downloader>().rate = 1;
