@@ -61,6 +61,15 @@ void Core::AddExtension(REFGUID point, IUnknown* extension, std::set<std::wstrin
   PointOf(point).extensions.push_back(Make<Extension>(extension, std::move(methods), false));
 }
 
+size_t Core::ForgetPluginSinks() {
+  size_t registered = 0;
+  for (const auto& [id, point] : m_points) {
+    registered += std::erase_if(point->extensions,
+                                [](const auto& entry) { return entry->registeredByPlugin; });
+  }
+  return registered;
+}
+
 size_t Core::ClearExtensions() {
   size_t registered = 0;
   for (const auto& [id, point] : std::exchange(m_points, {})) {

@@ -52,6 +52,9 @@ class HOST_API Core : public Service<IZQCore> {
   // What the plug-in passed to NotifyHost: (point, subject).
   const std::vector<std::pair<GUID, GUID>>& Notifications() const { return m_notifications; }
 
+  // Drops what the plug-in has registered and not unregistered, as the host lets the plug-in go,
+  // and returns how many there were.
+  size_t ForgetPluginSinks();
   // Returns how many of them the plug-in had registered and not unregistered.
   size_t ClearExtensions();
 

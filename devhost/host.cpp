@@ -68,12 +68,15 @@ void Host::Quit() {
   Get<Plugin>().ReleaseComponents();
   Get<Loop>().Quit();
   Get<Plugin>().ReleaseEntry();
+  // The plug-in is let go, and a real host would call a sink that it keeps into a stale plug-in.
+  m_sinksLeftAtShutdown = Get<Core>().ForgetPluginSinks();
 }
 
 std::vector<std::string> Host::Unload() {
   std::vector<std::string> leftBehind;
   NoteIfAny(leftBehind, Get<Loop>().ClearTimers(), "timers still set");
-  NoteIfAny(leftBehind, Get<Core>().ClearExtensions(), "sinks still registered");
+  NoteIfAny(leftBehind, m_sinksLeftAtShutdown + Get<Core>().ClearExtensions(),
+            "sinks still registered");
   NoteIfAny(leftBehind, TakeNullBagCalls(), "null bags handed to the host's bag helpers");
 
   // The services let go of what they hold of the plug-in before it is unloaded.

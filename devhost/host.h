@@ -72,6 +72,7 @@ class HOST_API Host {
   const HostOptions m_options;
   const long m_objectsBefore;
   bool m_quit = false;
+  size_t m_sinksLeftAtShutdown = 0;
   std::vector<Entry> m_order;
   std::map<std::type_index, ServiceBase*> m_services;
 };

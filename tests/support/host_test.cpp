@@ -28,6 +28,7 @@ void HostTest::LogIn(DWORD user) {
 
 void HostTest::LogOut() {
   if (HasFailure()) fputs(Util::Convert::Utf8FromWS(The<Log>().Text().Right(4000)).c_str(), stdout);
+  Quit();
   EXPECT_THAT(QuitAndInspect(*m_host), IsEmpty());
   m_host.reset();
 }

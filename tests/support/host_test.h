@@ -43,10 +43,15 @@ class HostTest : public testing::Test {
   }
 
   // As the user quits the client. TearDown then looks at what is left.
-  void Quit() { m_host->Quit(); }
+  void Quit() {
+    m_host->Quit();
+    OnQuit();
+  }
 
   // Runs in each new host, before the test does.
   virtual void OnLogIn() {}
+  // Runs in each host once it has quit, where the plug-in's entry hears of its shutdown.
+  virtual void OnQuit() {}
 
   // A path in the test's own folder, which holds nothing of the host's.
   std::filesystem::path Path(const std::filesystem::path& name = {}) const {

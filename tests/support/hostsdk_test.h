@@ -6,10 +6,11 @@
 
 class HostSdkTest : public HostTest {
  protected:
+  // As the plug-in's entry is given the host, and forgets it.
   void OnLogIn() override { SetPluginHost(&The<Core>()); }
+  void OnQuit() override { SetPluginHost(nullptr); }
   void TearDown() override {
     HostTest::TearDown();
-    SetPluginHost(nullptr);
     EXPECT_EQ(ATL::ModuleLock::Count(), 0) << "objects still alive";
   }
 };

@@ -1,11 +1,22 @@
 #include "frame/hostsdk/host_access.h"
 
+#include <algorithm>
+#include <ranges>
+#include <vector>
+
 #include "host/account.h"
 #include "host/loop.h"
 
 namespace {
 
 IZQCore* g_host = nullptr;
+
+// What the plug-in has registered and not yet unregistered.
+struct Registration {
+  GUID point;
+  CComPtr<IUnknown> sink;
+};
+std::vector<Registration> g_registrations;
 
 template <class Method, class... Args>
 bool CallHost(Method method, Args&&... args) {
@@ -15,7 +26,17 @@ bool CallHost(Method method, Args&&... args) {
 
 }  // namespace
 
-void SetPluginHost(IZQCore* host) { g_host = host; }
+// A box or a drag may keep its owner alive past the host's release of the plug-in; its sinks must
+// not stay with the host until then, as the owner's destructor no longer finds the host.
+void SetPluginHost(IZQCore* host) {
+  if (host == g_host) return;
+  if (g_host) {
+    for (const Registration& left : std::views::reverse(std::exchange(g_registrations, {}))) {
+      g_host->UnregisterSinkFromHost(left.point, left.sink);
+    }
+  }
+  g_host = host;
+}
 
 CComPtr<IZQCore> GetPluginHost() { return g_host; }
 
@@ -26,10 +47,16 @@ CComPtr<IZQExtensionPoint> GetExtensionPoint(REFGUID point) {
 }
 
 bool RegisterSinkWithHost(REFGUID point, IZQData* options, IUnknown* sink) {
-  return CallHost(&IZQCore::RegisterSinkWithHost, point, GUID{}, options, sink);
+  if (!CallHost(&IZQCore::RegisterSinkWithHost, point, GUID{}, options, sink)) return false;
+  g_registrations.push_back({point, sink});
+  return true;
 }
 
 bool UnregisterSinkFromHost(REFGUID point, IUnknown* sink) {
+  const auto registered = std::ranges::find_if(g_registrations, [&](const Registration& entry) {
+    return entry.point == point && entry.sink.Get() == sink;
+  });
+  if (registered != g_registrations.end()) g_registrations.erase(registered);
   return CallHost(&IZQCore::UnregisterSinkFromHost, point, sink);
 }
 

@@ -5,7 +5,8 @@
 #include "host/bag.h"
 #include "host/core.h"
 
-// The pointer is not held: the host outlives the plug-in.
+// The pointer is not held: the host outlives the plug-in. What is still registered with the host
+// that it replaces is unregistered first, as an owner that a box keeps alive would come too late.
 void SetPluginHost(IZQCore* host);
 CComPtr<IZQCore> GetPluginHost();
 
@@ -29,6 +30,7 @@ CComPtr<Interface> GetHostService() {
 }
 
 CComPtr<IZQExtensionPoint> GetExtensionPoint(REFGUID point);
+// The host keeps a registered sink until it is unregistered, or the host is let go.
 bool RegisterSinkWithHost(REFGUID point, IZQData* options, IUnknown* sink);
 bool UnregisterSinkFromHost(REFGUID point, IUnknown* sink);
 bool NotifyHost(REFGUID point, REFGUID subject);

@@ -55,7 +55,7 @@ cTaskManager::~cTaskManager() {
     NoThrow([&] { FireDeleteAnswer(kNoReturnCode, fileId); });
   }
   CloseDialogs();
-  for (const auto& [key, task] : m_downloads) StopDownload(*task);
+  for (const auto& [key, task] : m_downloads) AbandonDownload(*task);
   for (const auto& [path, task] : m_uploads) m_uploadHandler->PauseFile(path);
   if (m_bigDataChannel) m_bigDataChannel->Close();
 }

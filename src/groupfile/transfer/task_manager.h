@@ -148,6 +148,7 @@ class cTaskManager {
   void StartCheckedDownload(DownloadTask& task);
   void StartDownload(DownloadTask& task);
   void StopDownload(DownloadTask& task);
+  void AbandonDownload(DownloadTask& task);
   DownloadTask* FindTransfer(DWORD transferId) const;
   void OnDownloadStart(DWORD transferId);
   void OnDownloadProgress(DWORD transferId, uint64_t total, uint64_t received);

@@ -228,6 +228,16 @@ void cTaskManager::StopDownload(DownloadTask& task) {
   if (const auto downloader = GetHostService<IZQVrxDownloader>()) downloader->Stop(*transferId);
 }
 
+// The engine ends with its chat, or with the client. A later download of a single file onto the
+// same name takes up what it has written, through its resume record; nothing asks again for a
+// folder's file under its name, nor for a thumbnail.
+void cTaskManager::AbandonDownload(DownloadTask& task) {
+  StopDownload(task);
+  if (!task.IsSingleFile() || task.m_pExtraData.GetBool("thumbnail")) {
+    ReleaseWorkingFile(task, /*spoilt=*/true);
+  }
+}
+
 // Null once the transfer has been stopped, so no late call reaches a paused or ended task.
 DownloadTask* cTaskManager::FindTransfer(DWORD transferId) const {
   const auto entry = m_transfers.find(transferId);

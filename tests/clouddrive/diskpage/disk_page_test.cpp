@@ -571,6 +571,135 @@ TEST_F(DiskPageTest, TheCloudClientIsStartedIfItIsThereAndElseInstalled) {
                   L"/uin 10001 /key " + Util::Misc::Get32ByteValueAddedSign() + L" /trellin")));
 }
 
+// The client quits while a box, a dialog or a drag of the page is up. TearDown fails the row for a
+// sink, timer or host object that the quit leaves behind.
+class DiskPageQuitTest;
+struct DiskPageQuit {
+  const char* name;
+  void (*show)(DiskPageQuitTest& test);  // Shows the box, dialog or drag, under which it quits.
+};
+
+void PrintTo(const DiskPageQuit& row, std::ostream* out) { *out << row.name; }
+
+class DiskPageQuitTest : public DiskPageTest, public testing::WithParamInterface<DiskPageQuit> {
+ public:
+  void QuitNow() {
+    if (!std::exchange(m_quit, true)) Quit();
+  }
+  // Inside the first box with this caption; every box is answered `answer`.
+  void QuitInBox(const CZQStringW& caption, int answer = IDYES) {
+    The<Dialogs>().onBox = [this, caption, answer](const Box& box) {
+      if (box.title == caption) QuitNow();
+      return answer;
+    };
+  }
+  bool Drag(const char* name = "one.txt") {
+    return m_page->Invoke(L"DragDownload", {m_site, "9", name}).value.asBool();
+  }
+
+  using DiskPageTest::Click;
+  using DiskPageTest::m_page;
+  using DiskPageTest::m_site;
+  using DiskPageTest::Path;
+  bool m_quit = false;
+};
+
+const DiskPageQuit kDiskPageQuits[] = {
+    {"SaveDialog",
+     [](DiskPageQuitTest& t) {
+       The<Dialogs>().onFiles = [&t](const FileQuestion&) {
+         t.QuitNow();
+         return std::vector<CZQStringW>{t.Path(L"a").c_str()};
+       };
+       t.m_page->Invoke(L"ClickDownload", {t.m_site, "9", "a"});
+     }},
+    {"ReplaceQuestion",
+     [](DiskPageQuitTest& t) {
+       t.QuitInBox(Text(L"Tip_CoverOrNot"));
+       t.Click("a", WriteBytes(t.Path(L"old"), "old"));
+     }},
+    {"OccupiedBox",
+     [](DiskPageQuitTest& t) {
+       t.QuitInBox(Text(L"Tip_FileIsOccupied"));
+       const auto target = WriteBytes(t.Path(L"old"), "old");
+       const std::ifstream inUse(target);
+       t.Click("a", target);
+     }},
+    {"SpaceBox",
+     [](DiskPageQuitTest& t) {
+       t.QuitInBox(Text(L"Tip_NoFreeSpace"));
+       The<FileSystem>().SetFreeSpace(4);
+       t.Click("a", t.Path(L"a"));
+     }},
+    {"LimitBox",
+     [](DiskPageQuitTest& t) {
+       for (int i = 0; i < 10; ++i) t.Click("slow", t.Path(std::to_wstring(i)));
+       t.QuitInBox(Text(L"Tip_MaxRunningTask"));
+       t.Click("a", t.Path(L"a"));
+     }},
+    {"FailureBox",
+     [](DiskPageQuitTest& t) {
+       t.QuitInBox(Text(L"Tip_DownloadError"));
+       The<HttpServer>().Serve("/files/cut", {.body = "new bytes", .cutAt = 3});
+       t.Click("cut", t.Path(L"a"));
+     }},
+    {"Drag",
+     [](DiskPageQuitTest& t) {
+       The<Dialogs>().onDrag = [&t](IDataObject*) {
+         t.QuitNow();
+         return DROPEFFECT_NONE;
+       };
+       t.Drag();
+     }},
+    {"DropReplaceQuestion",
+     [](DiskPageQuitTest& t) {
+       WriteBytes(t.Path(L"desk/one.txt"), "old");
+       DropDragsInto(t.Path(L"desk"));
+       t.QuitInBox(Text(L"Tip_CoverOrNot"));
+       t.Drag();
+     }},
+    {"DropNotStartedBox",
+     [](DiskPageQuitTest& t) {
+       DropDragsInto(t.Path(L"desk"));
+       The<Faults>().Fail("p2p.create", 1);
+       t.QuitInBox(Text(L"Tip_DownloadError"));
+       t.Drag();
+     }},
+    {"ShellErrorBox",
+     [](DiskPageQuitTest& t) {
+       t.Drag();  // Cancelled.
+       The<Dialogs>().brokenNotifyId = 1;
+       t.Drag();
+       The<Dialogs>().brokenNotifyId.reset();
+       t.QuitInBox(Text(L"Tip_SHError"));
+       t.Drag();
+     }},
+    {"PageAlert",
+     [](DiskPageQuitTest& t) {
+       t.QuitInBox(L"Title");
+       t.m_page->Invoke(L"MsgBox_Alert", {"Title", "Text", 2});
+     }},
+    {"PageConfirm",
+     [](DiskPageQuitTest& t) {
+       t.QuitInBox(L"Title", IDOK);
+       t.m_page->Invoke(L"MsgBox_Confirm", {"Title", "Text", 2});
+     }},
+};
+
+// Nothing that the quit stopped leaves a file.
+TEST_P(DiskPageQuitTest, LeavesNothingBehind) {
+  GetParam().show(*this);
+  The<Loop>().RunUntil([this] { return m_quit; });
+  EXPECT_TRUE(m_quit);
+  std::vector<CZQStringW> working = FilesUnder(Path());
+  std::erase_if(working, [](const CZQStringW& name) { return !name.View().ends_with(L".part"); });
+  EXPECT_THAT(working, IsEmpty());
+  EXPECT_THAT(FilesUnder(PlainPath(L"GlobalDataMisc:")), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inside, DiskPageQuitTest, testing::ValuesIn(kDiskPageQuits),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST(DragDownloadTaskTest, SpeedIsShownInThousands) {
   DragDownloadTask task{.size = 8'000'000'000};
   EXPECT_EQ(task.SampleSpeed(0.5, 1000), L"4000 M/s");

@@ -1,4 +1,5 @@
 // Sinks, posted tasks and timers: the ways in which the host calls back.
+#include "devhost/app/client.h"
 #include "devhost/libs/log.h"
 #include "devhost/services/chats.h"
 #include "devhost/services/groups.h"
@@ -13,6 +14,7 @@
 namespace {
 
 using Calls = std::vector<std::string>;
+using testing::SizeIs;
 
 struct Owner : CComObjectRoot, IUnknown {
   COM_MAP(IUnknown);
@@ -90,6 +92,33 @@ TEST_F(CallbackTest, AnOwnerOutlivesTheHandlerThatDropsItsLastReference) {
 
   EXPECT_THAT(m_calls, ElementsAre("still here", "gone"));
   EXPECT_THAT(CollectExtensions<IZQNetSendSink>(nullptr), IsEmpty());
+}
+
+// A box may keep an owner alive past the host's release of the plug-in, which its destructor
+// would be too late for.
+TEST_F(CallbackTest, WhatIsRegisteredGoesBackBeforeTheHostIsForgotten) {
+  auto owner = Make<Owner>(m_calls);
+  owner->sink.Register();
+  owner->chatSink.Register();
+  ASSERT_THAT(The<Core>().Extensions<IZQNetSendSink>(), SizeIs(1));
+  SetPluginHost(nullptr);
+  EXPECT_EQ(The<Core>().ForgetPluginSinks(), 0u);
+  owner.Reset();
+  SetPluginHost(&The<Core>());
+}
+
+// However late the plug-in comes to unregister, the host has let it go by then.
+TEST(DevelopmentHostTest, ReportsWhatIsStillRegisteredWhenItLetsThePlugInGo) {
+  const TempFolder home;
+  Host host({.home = home.Path(), .manualClock = true});
+  SetPluginHost(&The<Core>());
+  Calls calls;
+  auto owner = Make<Owner>(calls);
+  owner->sink.Register();
+  host.Quit();
+  owner.Reset();
+  EXPECT_THAT(QuitAndInspect(host), ElementsAre(L"1 sinks still registered"));
+  SetPluginHost(nullptr);
 }
 
 TEST_F(CallbackTest, TasksHoldTheirOwnerAndRunInTimeUnlessRevoked) {

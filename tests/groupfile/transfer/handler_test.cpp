@@ -312,6 +312,52 @@ TEST_F(HandlerTest, CommandsReachAFolderAndOnlyInItsOwnGroup) {
   EXPECT_THAT(Received(), ElementsAre(L"docs\\a"));
 }
 
+// A later run downloads a single file onto the same name, and takes up what it left. A folder's
+// files and a thumbnail are never asked for again under theirs.
+TEST_F(HandlerTest, AQuitLeavesOnlyAWorkingFileThatALaterDownloadTakesUp) {
+  const SharedFile file = Share(L"a");
+  The<GroupSpace>().Share(WriteBytes(Path(L"b"), "new"), {.folder = L"/docs"});
+  const SharedFile picture = Share(L"c.png");
+  const struct {
+    const char* what;
+    std::function<void()> start;
+    std::filesystem::path folder;  // Where its working file is.
+    bool kept;
+  } kDownloads[] = {
+      {"a file", [&] { RequestDownload(file); }, Path(L"in"), true},
+      {"a folder's file", [] { RequestFolderDownload(L"/docs", L"docs"); }, Path(L"in/docs"),
+       false},
+      {"a thumbnail",
+       [&] {
+         Util::GroupShare::NewDownloadFile(kGroupUin, picture.RemotePath(), picture.name,
+                                           picture.size, TRUE, FALSE,
+                                           Bag::Create().Set("thumbnail", true));
+       },
+       PlainPath(L"UserSysWinTemp:"), false},
+  };
+  for (const auto& [what, start, folder, kept] : kDownloads) {
+    SCOPED_TRACE(what);
+    const auto working = [&] {
+      std::vector<CZQStringW> files = FilesUnder(folder);
+      std::erase_if(files, [](const CZQStringW& name) { return !name.View().ends_with(L".tmp"); });
+      return files.size();
+    };
+    The<Downloader>().rate = 1;
+    start();
+    // The step at which the client quits: the downloader has begun to write.
+    ASSERT_TRUE(The<Loop>().RunUntil([&] { return working() > 0; }));
+    Restart(kAlice);
+    EXPECT_EQ(working(), kept ? 1u : 0u);
+    if (kept) {
+      start();
+      Settle();
+      EXPECT_EQ(working(), 0u);
+      EXPECT_THAT(Received(), ElementsAre(L"a"));
+    }
+    std::filesystem::remove_all(Path(L"in"));
+  }
+}
+
 TEST_F(HandlerTest, TheListsTellRunningTasksFromFinishedOnes) {
   RequestDownload(Share(L"a"));
   Settle();
