@@ -174,12 +174,14 @@ CZQStringW CanonicalPath(LPCWSTR path) {
   return FoldCase(ResolveExistingPart(FullPathOf(std::wstring(FS::ConvertToPureFile(path)))));
 }
 
+CZQStringW ResolvedPath(LPCWSTR path) {
+  const std::wstring full = FullPathOf(std::wstring(FS::ConvertToPureFile(path)));
+  return CZQStringW(WithoutLongPrefix(ResolveExistingPart(full)));
+}
+
 // Measured on the names that the file system gives what exists, which may be longer than the
 // short names, or other drive, that the path reaches it by.
-bool FitsPathLimit(LPCWSTR path) {
-  const std::wstring full = FullPathOf(std::wstring(FS::ConvertToPureFile(path)));
-  return WithoutLongPrefix(ResolveExistingPart(full)).size() < MAX_PATH;
-}
+bool FitsPathLimit(LPCWSTR path) { return ResolvedPath(path).GetLength() < MAX_PATH; }
 
 CZQStringW SpelledPath(LPCWSTR path) {
   std::wstring full = FullPathOf(std::wstring(FS::ConvertToPureFile(path)));
