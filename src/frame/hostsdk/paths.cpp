@@ -154,9 +154,20 @@ CZQStringW FoldCase(std::wstring path) {
   return CZQStringW(path);
 }
 
+// A token's path begins after its one backslash, so a path that itself begins with only one goes
+// under the token in a form that names the same place otherwise: "\??\" as the "\\?\" that
+// Windows turns it into, a path from the current drive's root in full.
+std::wstring WithoutLoneBackslash(const std::wstring& path) {
+  if (path.starts_with(L"\\??\\")) return L"\\\\?\\" + path.substr(4);
+  const bool lone = path.starts_with(L'\\') && !path.starts_with(L"\\\\");
+  return lone ? FullPathOf(path) : path;
+}
+
 }  // namespace
 
-CZQStringW MakeOSRootPath(LPCWSTR path) { return FS::CombineQNC(kOSRoot, path); }
+CZQStringW MakeOSRootPath(LPCWSTR path) {
+  return FS::CombineQNC(kOSRoot, WithoutLoneBackslash(path ? path : L"").c_str());
+}
 
 bool DeleteFileUnderOSRoot(LPCWSTR path) { return FS::DeleteFileW(MakeOSRootPath(path)); }
 
