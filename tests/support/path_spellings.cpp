@@ -37,6 +37,7 @@ std::vector<std::wstring> OtherSpellingsOf(const std::filesystem::path& folder,
       L"\\\\?\\" + std::wstring(shortFolder) + L"\\" + name,
       L"\\??\\" + path,
       OnTheRootDrive(folder) + L"\\" + name,
+      L"\\\\?\\" + OnTheRootDrive(folder) + L"\\" + name,
       L"\\\\?\\unix" + UnixPathOf(folder) + L"\\" + name,
   };
 }
