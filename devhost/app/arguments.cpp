@@ -40,7 +40,10 @@ void Arguments::ExpectEnd() const {
 
 std::filesystem::path CallersPath(const CZQStringW& path) {
   if (path.IsEmpty()) throw UsageError{L"a path is empty"};
-  return std::filesystem::absolute(path.View());
+  // A literal path is the file system's as it stands, and absolute() would read it as a plain one.
+  const std::wstring_view text = path.View();
+  if (text.starts_with(L"\\\\?\\") || text.starts_with(L"\\??\\")) return text;
+  return std::filesystem::absolute(text);
 }
 
 }  // namespace devhost

@@ -42,6 +42,8 @@ constexpr Refusal kRefusals[] = {
     {HRESULT_FROM_WIN32(ERROR_DIRECTORY), L"a file stands where its folder should be"},
     {HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), L"its folder does not exist"},
     {E_ACCESSDENIED, L"its folder cannot be written to"},
+    {HRESULT_FROM_WIN32(ERROR_DISK_FULL), L"there is no room for it on its disk"},
+    {HRESULT_FROM_WIN32(ERROR_INVALID_NAME), L"no other program could open a file of that name"},
     {E_INVALIDARG, L"its path is too long"},
     {HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION), L"another download is writing it"},
 };

@@ -210,3 +210,22 @@ for ((i = 0; i < ${#refusals[@]}; i += 2)); do
 done
 [[ $(cat to/file) == mine && $(ls -A to | xargs) == 'file folder locked' ]] || fail "left: $(ls -A to)"
 [[ -z $(ls -A to/folder) && -z $(ls -A to/locked) ]] || fail "written into a folder"
+
+# A volume that has no room for another name has no room for the file.
+if full_of_names full; then
+  expect_exit 1 fetch "$site/big" full/file
+  expect_text err 'file: there is no room for it on its disk'
+  [[ -z $(ls -A full) ]] || fail "written onto a full volume"
+fi
+
+# However its path is written, the target is one file; a name that only a literal path reaches is
+# refused in words, and nothing is made.
+mkdir literal
+windows=$("$STASHBAY_WINE" winepath -w "$work/literal" | tr -d '\r')
+expect_exit 0 fetch "$site/big" "\\\\?\\$windows\\got.bin"
+cmp home/cloud/big literal/got.bin || fail "the file fetched through a literal path differs"
+for name in 'dot.' 'space '; do
+  expect_exit 1 fetch "$site/big" "\\\\?\\$windows\\$name"
+  expect_text err "$name: no other program could open a file of that name"
+done
+[[ $(ls -A literal) == got.bin ]] || fail "left: $(ls -A literal | xargs)"

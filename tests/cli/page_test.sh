@@ -40,6 +40,21 @@ expect_text err 'copy.bin already exists'
 expect_text out '"result":24000002'
 expect_text out '{"call":"DragDownload","hr":0,"result":true}'
 
+# A target that cannot be written is refused before any request, in the other downloads' words.
+mkdir adir locked && echo mine >afile
+refusals=('none/x.bin' 'none does not exist.'
+  'afile/x.bin' 'afile is a file, so nothing can be saved in it.'
+  'adir' 'adir is a folder, so the file cannot be saved under that name.')
+lock locked && refusals+=('locked/x.bin' 'locked: the folder cannot be written to.')
+full_of_names full && refusals+=('full/x.bin' 'There is not enough disk space.')
+for ((i = 0; i < ${#refusals[@]}; i += 2)); do
+  expect_exit 1 page <<<"[\"RawDownloadFile\", \"http://cloud.example/files/$sha\", \"3000000\", \"n\", \"t\", \"${refusals[i]}\"]"
+  expect_text out '"result":24000002'
+  expect_text err "${refusals[i + 1]}"
+  expect_no_text out 'PXCLIENT_AddDownloadTask'
+done
+[[ $(<afile) == mine && -z $(ls -A adir) && -z $(ls -A locked) ]] || fail "a refused target was written"
+
 # The disk page's bridge counts its arguments from the other end.
 expect_exit 0 page --disk <<<'["MsgBox_Alert", "Title", "Said by the disk page", 1]'
 expect_text err 'Said by the disk page'

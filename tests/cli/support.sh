@@ -5,7 +5,9 @@ set -euo pipefail
 readonly program=$1
 work=$(mktemp -d)
 locked=()
+mounted=()
 trap 'for dir in "${locked[@]}"; do chattr -i "$dir" 2>/dev/null; chmod u+w "$dir"; done
+      for dir in "${mounted[@]}"; do umount "$dir"; done
       rm -rf "$work"' EXIT
 cd "$work"
 
@@ -37,4 +39,13 @@ lock() {
   touch "$1/.probe" 2>/dev/null || return 0
   rm "$1/.probe"
   chattr +i "$1" 2>/dev/null && ! touch "$1/.probe" 2>/dev/null
+}
+
+# full_of_names DIR: makes the folder one on a volume that has bytes to spare but no room for another
+# name, and is false where that cannot be done (it takes a superuser).
+full_of_names() {
+  mkdir "$1"
+  mount -t tmpfs -o size=1m,nr_inodes=1 stashbay-full "$1" 2>/dev/null || return 1
+  mounted+=("$1")
+  ! touch "$1/.probe" 2>/dev/null
 }

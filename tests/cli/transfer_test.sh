@@ -42,6 +42,12 @@ if lock locked; then
   [[ -z $(ls -A locked) ]] || fail "written into a locked folder"
 fi
 
+if full_of_names full; then
+  expect_exit 1 --user 10002 download --to full late
+  expect_text err 'There is not enough disk space.'
+  expect_no_text out 'Downloading'
+fi
+
 # A failure of the host's downloader is told in words next to its number.
 STASHBAY_FAULTS=download.write expect_exit 1 --user 10002 download --to broken late
 expect_text err 'late: the download failed: the file cannot be written (error 8; state 109'

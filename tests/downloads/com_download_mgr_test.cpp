@@ -7,6 +7,7 @@
 #include "host/plugin_classes.h"
 #include "host/popup_tip.h"
 #include "tests/support/host_test.h"
+#include "tests/support/path_spellings.h"
 #include "tests/support/slots.h"
 
 namespace {
@@ -242,6 +243,37 @@ TEST_F(DownloadMgrTest, RefusesATargetThatCannotBeWrittenBeforeAnyRequest) {
   EXPECT_THAT(FilesUnder(Path()), ElementsAre(L"file"));
   EXPECT_EQ(ReadBytes(Path("file")), "mine");
   EXPECT_THAT(m_client->errors, IsEmpty());
+}
+
+// However its path is written, a target is the one file; a name that a plain path would read as
+// another is refused before any request.
+TEST_F(DownloadMgrTest, FetchesThroughEverySpellingOfItsTarget) {
+  const CZQStringW url = The<HttpServer>().Serve("/file", {.body = "bytes"});
+  const std::filesystem::path folder = Path("a folder with a long name");
+  create_directories(folder);
+  std::vector<std::wstring> spellings = OtherSpellingsOf(folder, L"got.bin");
+  spellings.push_back(L"\\\\?\\" + (folder / "got.bin").native());
+  size_t ends = 0;
+  for (const BOOL useHttp : {TRUE, FALSE}) {
+    for (const std::wstring& spelling : spellings) {
+      SCOPED_TRACE(testing::Message()
+                   << useHttp << " " << Util::Convert::Utf8FromWS(spelling.c_str()));
+      ASSERT_EQ(m_manager->Download(useHttp, url, spelling.c_str(), nullptr, 0, 0, m_client, &m_id),
+                S_OK);
+      ASSERT_TRUE(AwaitEnds(++ends));
+      EXPECT_EQ(m_client->errors.at(m_id), 0u);
+      EXPECT_THAT(FilesUnder(folder), ElementsAre(L"got.bin"));
+      EXPECT_EQ(ReadBytes(folder / "got.bin"), "bytes");
+      std::filesystem::remove(folder / "got.bin");
+    }
+    const size_t requests = The<HttpServer>().Requests().size();
+    const std::wstring literal = L"\\\\?\\" + (folder / "got.bin.").native();
+    EXPECT_HR(m_manager->Download(useHttp, url, literal.c_str(), nullptr, 0, 0, m_client, &m_id),
+              HRESULT_FROM_WIN32(ERROR_INVALID_NAME));
+    The<Loop>().Advance(200);
+    EXPECT_EQ(The<HttpServer>().Requests().size(), requests);
+  }
+  EXPECT_THAT(FilesUnder(folder), IsEmpty());
 }
 
 TEST_F(DownloadMgrTest, WorksAsAPartOfAnOuterObject) {

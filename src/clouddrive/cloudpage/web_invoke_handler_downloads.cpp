@@ -8,6 +8,7 @@
 #include "frame/hostsdk/paths.h"
 #include "frame/hostsdk/reports.h"
 #include "frame/hostsdk/target_claim.h"
+#include "frame/hostsdk/writable_target.h"
 #include "host/dialogs.h"
 
 namespace {
@@ -102,6 +103,10 @@ bool WebInvokeHandler::IsSuitableToDownload(WebDownloadTask& task) {
   if (!CanStart(task)) return true;
 
   const CZQStringW path = MakeOSRootPath(task.savePath);
+  if (const TargetFault fault = FindTargetFault(path)) {
+    ShowNotice(fault.Text());
+    return false;
+  }
   const TargetVerdict verdict =
       TargetClaim::IsClaimed(path)
           ? TargetVerdict::Occupied

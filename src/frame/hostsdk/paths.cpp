@@ -163,9 +163,20 @@ CZQStringW FoldCase(std::wstring path) {
   return CZQStringW(path);
 }
 
+// A token's path begins after its one backslash, so a path that itself begins with only one goes
+// under the token in a form that names the same place otherwise: "\??\" as the "\\?\" that
+// Windows turns it into, a path from the current drive's root in full.
+std::wstring WithoutLoneBackslash(const std::wstring& path) {
+  if (path.starts_with(L"\\??\\")) return L"\\\\?\\" + path.substr(4);
+  const bool lone = path.starts_with(L'\\') && !path.starts_with(L"\\\\");
+  return lone ? FullPathOf(path) : path;
+}
+
 }  // namespace
 
-CZQStringW MakeOSRootPath(LPCWSTR path) { return FS::CombineQNC(kOSRoot, path); }
+CZQStringW MakeOSRootPath(LPCWSTR path) {
+  return FS::CombineQNC(kOSRoot, WithoutLoneBackslash(path ? path : L"").c_str());
+}
 
 bool DeleteFileUnderOSRoot(LPCWSTR path) { return FS::DeleteFileW(MakeOSRootPath(path)); }
 
@@ -183,12 +194,14 @@ CZQStringW CanonicalPath(LPCWSTR path) {
   return FoldCase(ResolveExistingPart(FullPathOf(std::wstring(FS::ConvertToPureFile(path)))));
 }
 
+CZQStringW ResolvedPath(LPCWSTR path) {
+  const std::wstring full = FullPathOf(std::wstring(FS::ConvertToPureFile(path)));
+  return CZQStringW(WithoutLongPrefix(ResolveExistingPart(full)));
+}
+
 // Measured on the names that the file system gives what exists, which may be longer than the
 // short names, or other drive, that the path reaches it by.
-bool FitsPathLimit(LPCWSTR path) {
-  const std::wstring full = FullPathOf(std::wstring(FS::ConvertToPureFile(path)));
-  return WithoutLongPrefix(ResolveExistingPart(full)).size() < MAX_PATH;
-}
+bool FitsPathLimit(LPCWSTR path) { return ResolvedPath(path).GetLength() < MAX_PATH; }
 
 CZQStringW SpelledPath(LPCWSTR path) {
   std::wstring full = FullPathOf(std::wstring(FS::ConvertToPureFile(path)));

@@ -15,6 +15,10 @@ bool IsOpenElsewhere(LPCWSTR path);
 // that exists named as the file system names it (long names, through the drive that it prefers),
 // and case folded as the file system folds it.
 CZQStringW CanonicalPath(LPCWSTR path);
+// The path as the claims read it, plain and in its own case: root token and any long or device
+// prefix resolved, full, the part that exists named as the file system names it, the rest as
+// written.
+CZQStringW ResolvedPath(LPCWSTR path);
 // Whether every program can open a file there: its full plain path, with the names that the file
 // system gives what exists, fits in MAX_PATH.
 bool FitsPathLimit(LPCWSTR path);

@@ -12,7 +12,9 @@ struct TargetFault {
     FolderWhereFileIsNamed,
     FileWhereFolderIsNamed,
     NoFolder,
-    ReadOnlyFolder
+    ReadOnlyFolder,
+    NoRoom,          // For another file: no bytes, or no names, left on the volume.
+    UnreachableName  // A name that only a literal path reaches, such as one ending in a dot.
   };
 
   explicit operator bool() const { return kind != Kind::None; }
@@ -25,7 +27,8 @@ struct TargetFault {
   CZQStringW where;  // The plain path of what is at fault.
 };
 
-// A target needs an existing folder that takes new files; a file, unlike a folder, cannot take the
-// place of a folder of its name. A file at the target is no fault: it may be replaced. Either form
-// of path will do.
+// A target needs an existing folder that takes new files, and a path that every program can read
+// as it stands; a file, unlike a folder, cannot take the place of a folder of its name. A file at
+// the target is no fault: it may be replaced. The path is read as the claims read it, so any root
+// token, long or device prefix, drive or short name will do.
 TargetFault FindTargetFault(const CZQStringW& path, TargetKind kind = TargetKind::File);

@@ -181,6 +181,40 @@ TEST_P(CloudDownloadsOnEach, TheClientMayQuitUnderTheBoxOfAFailure) {
   }
 }
 
+// Before any request, in the words of the other downloads; the answer is the page's own refusal.
+TEST_P(CloudDownloadsOnEach, ATargetThatCannotBeWrittenIsRefusedInWords) {
+  create_directories(Path(L"adir"));
+  WriteBytes(Path(L"file"), "mine");
+  const struct {
+    std::wstring target;
+    LPCWSTR text;
+    std::filesystem::path where;
+  } cases[] = {
+      {Path(L"none\\x.bin"), L"Tip_FolderNotExist", Path(L"none")},
+      {Path(L"file\\x.bin"), L"Tip_FolderIsFile", Path(L"file")},
+      {Path(L"adir"), L"Tip_TargetIsFolder", Path(L"adir")},
+      {L"\\\\?\\" + Path(L"x.bin.").native(), L"Tip_NameOutOfReach", Path(L"x.bin.")},
+  };
+  const Json::Value url = Serve("/a");
+  for (const auto& [target, text, where] : cases) {
+    SCOPED_TRACE(Util::Convert::Utf8FromWS(target.c_str()));
+    EXPECT_ANSWER(Invoke(L"RawDownloadFile",
+                         {url, "10", "x.bin", "icon", ScriptPath(target), "", GetParam()}),
+                  E_FAIL, 24000002);
+    EXPECT_EQ(BoxTexts().back(), Text(text).Replace(L"$s1$", where.c_str()));
+  }
+  The<Dialogs>().ChooseFiles({Path(L"none\\x.bin")});
+  EXPECT_ANSWER(Invoke(L"ClickDownload", {url, "10", "x.bin", "icon", "", GetParam()}), 24000002,
+                false);
+  EXPECT_EQ(BoxTexts().back(), Text(L"Tip_FolderNotExist").Replace(L"$s1$", Path(L"none").c_str()));
+
+  The<Loop>().Advance(1000);
+  EXPECT_THAT(The<HttpServer>().Requests(), IsEmpty());
+  EXPECT_THAT(Told(kAdded), IsEmpty());
+  EXPECT_THAT(FilesUnder(Path()), ElementsAre(L"file"));
+  EXPECT_EQ(ReadBytes(Path(L"file")), "mine");
+}
+
 TEST_F(CloudDownloads, FallsBackOnTheBrowsersCookie) {
   const Json::Value url = Serve("/a", {.body = kContent, .cookie = kCookie});
   ASSERT_TRUE(InternetSetCookieA(url.asCString(), nullptr, kCookie));

@@ -14,6 +14,7 @@
 #include "frame/hostsdk/reports.h"
 #include "frame/hostsdk/target_claim.h"
 #include "tests/support/hostsdk_test.h"
+#include "tests/support/path_spellings.h"
 
 namespace {
 
@@ -109,24 +110,6 @@ TEST_F(HelpersTest, AStoredPathNamesTheSameFileWithOrWithoutItsToken) {
   }
 }
 
-// The same folder through the drive that shows the whole Unix tree.
-std::wstring OnTheRootDrive(const std::filesystem::path& path) {
-  const auto toUnix = FindExport<char * CDECL(LPCWSTR)>(GetModuleHandleW(L"kernel32.dll"),
-                                                        "wine_get_unix_file_name");
-  if (!toUnix) return path.native();
-  char* unix = toUnix(path.c_str());
-  std::wstring drive = L"Z:" + std::wstring(Util::Convert::Utf8ToWS(unix).View());
-  HeapFree(GetProcessHeap(), 0, unix);
-  std::ranges::replace(drive, L'/', L'\\');
-  return drive;
-}
-
-// In the form that Wine's literal "\\?\\unix" prefix takes.
-std::wstring UnixPathOf(const std::filesystem::path& path) {
-  std::wstring unix = OnTheRootDrive(path);
-  return unix.starts_with(L"Z:") ? unix.substr(2) : unix;
-}
-
 // The short name that the file system gives a file of that name, which is not there now.
 std::wstring ShortNameOf(const std::filesystem::path& path) {
   WriteBytes(path, "");
@@ -150,14 +133,7 @@ TEST_F(HelpersTest, AClaimHoldsAgainstEveryOtherSpellingOfItsPath) {
     const std::wstring path = (folder / name).native();
     const TargetClaim claim = TargetClaim::Take(path.c_str());
     ASSERT_TRUE(claim);
-    std::vector<std::wstring> others = {
-        std::wstring(shortFolder) + L"\\" + name,
-        L"\\\\.\\" + path,
-        L"\\\\?\\" + std::wstring(shortFolder) + L"\\" + name,
-        L"\\??\\" + path,
-        OnTheRootDrive(folder) + L"\\" + name,
-        L"\\\\?\\unix" + UnixPathOf(folder) + L"\\" + name,
-    };
+    std::vector<std::wstring> others = OtherSpellingsOf(folder, name);
     if (name != L"new.bin") others.emplace_back(shortFile);
     for (const std::wstring& other : others) {
       EXPECT_NE(other, path);
