@@ -16,11 +16,11 @@ using namespace devhost;
 
 constexpr wchar_t kFolderId[] = L"/many";
 
-size_t PrivateBytes() {
-  PROCESS_MEMORY_COUNTERS_EX now = {};
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&now),
-                       sizeof now);
-  return now.PrivateUsage;
+// The private bytes that Wine counts are always 0.
+size_t WorkingSet() {
+  PROCESS_MEMORY_COUNTERS now = {};
+  GetProcessMemoryInfo(GetCurrentProcess(), &now, sizeof now);
+  return now.WorkingSetSize;
 }
 
 // A folder of `count` files that all have the bytes of `shared`, as the server reads a file's id
@@ -74,7 +74,7 @@ double BytesPerFinishedFile(DWORD count) {
           done || (event.type == GroupShareEventType::TaskComplete &&
                    event.data.GetEnum<DownloadType>("dwDownloadTaskTyep") == DownloadType::Folder);
     };
-    const size_t before = PrivateBytes();
+    const size_t before = WorkingSet();
     RequestFolderDownload(kFolderId, L"Many");
     Require(The<Loop>().RunUntil(
                 [&done] {
@@ -86,7 +86,7 @@ double BytesPerFinishedFile(DWORD count) {
     The<TaskEvents>().onEvent = nullptr;
     The<Loop>().RunUntilIdle();
     Forget();
-    perFile = static_cast<double>(PrivateBytes() - before) / count;
+    perFile = static_cast<double>(WorkingSet() - before) / count;
   });
   return perFile;
 }
