@@ -19,6 +19,7 @@ double Ratio(int rounds, const std::function<double()>& first,
 double EventsBenchmark();
 double FetchBenchmark();
 double FinishBenchmark();
+double FolderBenchmark();
 double MemoryBenchmark();
 double ScanBenchmark();
 double TickBenchmark();

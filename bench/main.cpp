@@ -22,6 +22,7 @@ const std::vector<Benchmark> kBenchmarks = {
     {L"tick", TickBenchmark},
     {L"fetch", FetchBenchmark},
     {L"scan", ScanBenchmark},
+    {L"folder", FolderBenchmark},
     // clang-format on
 };
 

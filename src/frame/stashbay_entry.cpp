@@ -3,6 +3,7 @@
 #include "atl/no_throw.h"
 #include "frame/hostsdk/fan_out.h"
 #include "frame/hostsdk/host_access.h"
+#include "groupfile/controls/revoke_flow.h"
 
 namespace {
 
@@ -18,9 +19,15 @@ void AnnounceStartup(IZQCore* host) {
          CZQBSTR(members.GetString("name")).Get());
 }
 
+// What still waits for the host is ended while it is known.
+void LetHostGo() {
+  NoThrow([] { RevokeFlow::CompleteOrphanedRevokes(); });
+  SetPluginHost(nullptr);
+}
+
 }  // namespace
 
-CStashbayEntry::~CStashbayEntry() { SetPluginHost(nullptr); }
+CStashbayEntry::~CStashbayEntry() { LetHostGo(); }
 
 STDMETHODIMP CStashbayEntry::OnPluginStartup(IZQCore* host, LPARAM) {
   SetPluginHost(host);
@@ -29,6 +36,6 @@ STDMETHODIMP CStashbayEntry::OnPluginStartup(IZQCore* host, LPARAM) {
 }
 
 STDMETHODIMP CStashbayEntry::OnPluginShutdown() {
-  SetPluginHost(nullptr);
+  LetHostGo();
   return S_OK;
 }

@@ -95,9 +95,10 @@ void CompleteRevoke(DWORD groupUin, const Bag& revokeData, Result result, DWORD 
   if (result == Result::Done) ReportStep(kDoneReport, groupUin, doneReportValue);
 }
 
-// A revoke whose control went while its delete was out. It holds itself until the delete is
-// answered; the task engine answers every delete, as refused when it times out or when the engine
-// goes first.
+// A revoke whose control went while its delete was out. It waits for the server's answer to that
+// delete, which comes even when the engine that sent it goes first, and which is -1 when the server
+// says nothing in time. Once the host lets the plug-in go, no answer can be heard any more: then
+// it ends as the control's own destruction would have ended it.
 class OrphanedRevoke : public CComObjectRoot, public IUnknown {
  public:
   COM_MAP(IUnknown);
@@ -107,13 +108,26 @@ class OrphanedRevoke : public CComObjectRoot, public IUnknown {
     revoke->m_subject = subject;
     revoke->m_revokeData = revokeData;
     revoke->m_doneReportValue = doneReportValue;
-    revoke->m_self = revoke->KeepAlive();
     revoke->m_groupShareSink.Bind<&IGroupShareExt::OnGroupShareEvent>(
         revoke.Get(), &OrphanedRevoke::OnGroupShareEvent);
-    revoke->m_groupShareSink.Register();
+    if (!revoke->m_groupShareSink.Register()) return revoke->Complete(Result::Done);
+    Waiting().push_back(revoke);
+  }
+
+  static void CompleteAll() {
+    for (const CComPtr<OrphanedRevoke>& revoke : std::exchange(Waiting(), {})) {
+      LogStep(L"[revoke group file]revoke complete as the client quits", revoke->m_subject);
+      revoke->Complete(Result::Done);
+    }
   }
 
  private:
+  // Each holds itself here until it is complete.
+  static std::vector<CComPtr<OrphanedRevoke>>& Waiting() {
+    static std::vector<CComPtr<OrphanedRevoke>> waiting;
+    return waiting;
+  }
+
   // The sink holds this object over the call.
   HRESULT OnGroupShareEvent(DWORD dwGroupUin, IZQData* pData) {
     const Bag event = pData;
@@ -121,18 +135,20 @@ class OrphanedRevoke : public CComObjectRoot, public IUnknown {
         event.GetString("str_file_id") != m_subject.fileId) {
       return S_OK;
     }
+    std::erase_if(Waiting(), [this](const auto& revoke) { return revoke.Get() == this; });
+    Complete(ReadDeleteAnswer(event, m_subject));
+    return S_OK;
+  }
+
+  void Complete(Result result) {
     m_groupShareSink.Unregister();
     m_groupShareSink.Clear();
-    const Result result = ReadDeleteAnswer(event, m_subject);
     CompleteRevoke(m_subject.groupUin, m_revokeData, result, m_doneReportValue);
-    m_self = nullptr;
-    return S_OK;
   }
 
   RevokeSubject m_subject;
   Bag m_revokeData;
   DWORD m_doneReportValue = 0;
-  CComPtr<IUnknown> m_self;
   SinkPtr<CGroupShareExt> m_groupShareSink;
 };
 
@@ -152,6 +168,8 @@ RevokeFlow::~RevokeFlow() {
     }
   });
 }
+
+void RevokeFlow::CompleteOrphanedRevokes() { OrphanedRevoke::CompleteAll(); }
 
 void RevokeFlow::ListenForMsgPack() {
   m_mayWait = true;

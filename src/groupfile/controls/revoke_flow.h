@@ -41,6 +41,10 @@ class RevokeFlow {
   // delete.
   ~RevokeFlow();
 
+  // Ends, as done, each revoke that still waits for the answer to its delete after its control
+  // went: for the moment the host lets the plug-in go, when no answer can come any more.
+  static void CompleteOrphanedRevokes();
+
   // From here on the flow hears when the server confirms the message, and a revoke waits for that.
   void ListenForMsgPack();
 

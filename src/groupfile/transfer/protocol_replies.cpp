@@ -26,8 +26,10 @@ void TakeDownloadUrl(const Bag& reply, tagFileTask& task) {
   }
 }
 
-// Returns how many it appended.
+// Returns how many it appended. The record's list, which the host reads, holds the same files as
+// the engine's own, in the same order.
 size_t ParseFolderItems(const Array& items, DownloadTask& folder, size_t mostFiles) {
+  if (!folder.m_pFolderFileList) folder.m_pFolderFileList = Array::Create();
   size_t added = 0;
   for (const Bag& item : items.Bags()) {
     if (folder.m_listing.Count() > mostFiles) break;
@@ -36,7 +38,12 @@ size_t ParseFolderItems(const Array& items, DownloadTask& folder, size_t mostFil
     const uint64_t size = file.GetUInt64("uint64_file_size");
     const CZQStringW remotePath =
         MakeRemotePath(file.GetEnum<BusId>("uint32_bus_id"), file.GetString("str_file_id"));
-    if (!folder.m_listing.Add(remotePath, file.GetString("str_file_name"), size)) continue;
+    const CZQStringW name = file.GetString("str_file_name");
+    if (!folder.m_listing.Add(remotePath, name, size)) continue;
+    folder.m_pFolderFileList.Append(Bag::Create()
+                                        .Set("strFolderFileRemote", remotePath)
+                                        .Set("dwFolderFileSize", size)
+                                        .Set("fileName", name));
     folder.m_u64FolderSize += size;
     ++added;
   }

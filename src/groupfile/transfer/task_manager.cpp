@@ -50,10 +50,6 @@ cTaskManager::cTaskManager()
 
 cTaskManager::~cTaskManager() {
   m_posted.RevokeAll();
-  // No reply can reach the engine any more, and whoever asked for a delete waits for its answer.
-  for (const CZQStringW& fileId : std::exchange(m_unansweredDeletes, {})) {
-    NoThrow([&] { FireDeleteAnswer(kNoReturnCode, fileId); });
-  }
   CloseDialogs();
   for (const auto& [key, task] : m_downloads) AbandonDownload(*task);
   for (const auto& [path, task] : m_uploads) m_uploadHandler->PauseFile(path);

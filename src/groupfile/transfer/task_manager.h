@@ -56,8 +56,8 @@ class cTaskManager {
                                   IZQData* extraData, bool replacesFile = false);
   tagFileTask* AddDownloadTaskSimple(DWORD dwUin, const CZQStringW& remotePath,
                                      const CZQStringW& localPath, uint64_t fileSize);
-  // The answer comes as the event DeleteAnswer, once for each call: at the latest, with -1, when
-  // the engine goes.
+  // The answer comes as the event DeleteAnswer, once for each call, even after the engine has
+  // gone: what the server said, or -1 when it said nothing in time or the delete did not go out.
   HRESULT DeleteGroupFile(IZQData* request);
 
   // Each of these takes a null or ended task, and does nothing. Nor do they stop a download whose
@@ -107,14 +107,17 @@ class cTaskManager {
   int ShowMessageBox(const CZQStringW& text, const CZQStringW& caption, UINT flags);
 
   // task_manager_requests.cpp
-  SendResult SendRequest(FileService service, const Bag& body, const Bag& outer);
+  SendResult SendRequest(FileService service, const Bag& body, const Bag& outer,
+                         IZQNetSendSink* sink);
+  SendResult SendRequest(FileService service, const Bag& body, const Bag& outer) {
+    return SendRequest(service, body, outer, m_replySink);
+  }
   SendResult SendTaskRequest(FileService service, const Bag& body, const tagFileTask& task);
   void RequestUploadInfo(GroupFileTaskExt& task);
   void RequestResendInfo(GroupFileTaskExt& task);
   void SendUploadRequest(FileService service, const Bag& body, GroupFileTaskExt& task);
   void RequestDownloadInfo(DownloadTask& task);
   void SendFeeds(const std::vector<UploadTaskPtr>& tasks);
-  void FireDeleteAnswer(int32_t code, const CZQStringW& fileId);
 
   // task_manager_replies.cpp
   HRESULT OnRecvReply(IZQData* reply, IZQData* request);
@@ -126,7 +129,6 @@ class cTaskManager {
   void OnRecvResendInfo(const Bag& reply, GroupFileTaskExt& task);
   void OnRecvDownloadInfo(const Bag& reply, DownloadTask& task);
   void OnDownloadRefused(DownloadTask& task);
-  void OnRecvDeleteInfo(const Bag& reply, const Bag& request);
 
   // task_manager_upload.cpp
   tagFileTask* AddUploadTask(DWORD dwUin, const CZQStringW& localPath,
@@ -181,7 +183,6 @@ class cTaskManager {
   std::set<DWORD> m_finished;
   std::map<DWORD, DownloadTask*> m_transfers;  // By the downloader's id.
   std::map<DWORD, DWORD> m_awaitedReplies;     // Task ids, by the serial of their latest request.
-  std::multiset<CZQStringW> m_unansweredDeletes;  // By file id.
   std::vector<UploadTaskPtr> m_toAnnounce;
   std::vector<GroupFileTaskExt*> m_awaitingUpgrade;
   HeldCallbacks m_earlyCallbacks;  // Of the downloader.

@@ -60,10 +60,6 @@ FileService ServiceOf(const Bag& message) {
 HRESULT cTaskManager::OnRecvReply(IZQData* reply, IZQData* request) {
   if (!reply) return E_FAIL;
   const FileService service = ServiceOf(reply);
-  if (service == FileService::Delete) {
-    OnRecvDeleteInfo(reply, request);
-    return S_OK;
-  }
   if (Bag(request).GetDWord("userData") == 0) return E_FAIL;
   tagFileTask* task = TakeTaskAwaitingReply(request);
   if (!task) return S_OK;
@@ -82,12 +78,6 @@ HRESULT cTaskManager::OnRecvReply(IZQData* reply, IZQData* request) {
 
 void cTaskManager::OnTimeOut(IZQData* request) {
   const FileService service = ServiceOf(request);
-  if (service == FileService::Delete) {
-    const CZQStringW fileId = Bag(request).GetString("str_file_id");
-    FireDeleteAnswer(kNoReturnCode, fileId);
-    LogInfo(kLogTag, L"delete group file timeout, groupuin[%lu], fileid[%s]", m_dwUin, fileId);
-    return;
-  }
   tagFileTask* task = service == FileService::None ? nullptr : TakeTaskAwaitingReply(request);
   if (!task) return;
   task->m_nErrorCode = kErrorTimedOut;
@@ -214,14 +204,4 @@ void cTaskManager::OnDownloadRefused(DownloadTask& task) {
     FireTaskEventErrorByCode(m_dwUin, code);
   }
   LogInfo(kLogTag, L"OnRecvDownloadInfo cResult = %lu", code);
-}
-
-// Silence would let the caller believe that the file is gone, so an unreadable reply is a failure.
-void cTaskManager::OnRecvDeleteInfo(const Bag& reply, const Bag& request) {
-  const Bag answer = UnwrapReply(reply).GetBag("delete_file_rsp");
-  const int32_t code = answer ? answer.GetInt("int32_ret_code") : kNoReturnCode;
-  const CZQStringW fileId = request.GetString("str_file_id");
-  FireDeleteAnswer(code, fileId);
-  LogInfo(kLogTag, L"delete group file, retcode:%d, groupuin[%lu], fileid[%s]", code, m_dwUin,
-          fileId);
 }

@@ -2,6 +2,7 @@
 #include "frame/hostsdk/fan_out.h"
 #include "frame/hostsdk/groupshare/transfer_errors.h"
 #include "frame/hostsdk/reports.h"
+#include "groupfile/transfer/delete_answer.h"
 #include "groupfile/transfer/task_manager.h"
 #include "groupfile/transfer/task_states.h"
 #include "host/feeds.h"
@@ -23,14 +24,14 @@ bool LetHostAnnounce(DWORD dwUin, const std::vector<UploadTaskPtr>& tasks) {
 
 // `outer` comes back with the reply or the time-out.
 cTaskManager::SendResult cTaskManager::SendRequest(FileService service, const Bag& body,
-                                                   const Bag& outer) {
+                                                   const Bag& outer, IZQNetSendSink* sink) {
   if (!WrapRequest(service, body, outer)) return SendResult::NotPossible;
   const auto channel = GetHostService<IZQNetSend>();
   if (!channel) {
     FireTaskEventErrorByCode(m_dwUin, kErrorTimedOut);
     return SendResult::NotPossible;
   }
-  const HRESULT hr = channel->Send(outer, L"quorvex.im.cs.cmd0x3e3.ReqBody", m_replySink);
+  const HRESULT hr = channel->Send(outer, L"quorvex.im.cs.cmd0x3e3.ReqBody", sink);
   return SUCCEEDED(hr) ? SendResult::Sent : SendResult::Refused;
 }
 
@@ -75,27 +76,12 @@ void cTaskManager::RequestDownloadInfo(DownloadTask& task) {
 HRESULT cTaskManager::DeleteGroupFile(IZQData* request) {
   if (!request) return E_FAIL;
   const CZQStringW fileId = Bag(request).GetString("strDeleteFileId");
-  // Listed first, as a host may answer inside the call that sends.
-  m_unansweredDeletes.insert(fileId);
   const SendResult result =
       SendRequest(FileService::Delete, BuildDeleteRequest(m_dwGroupCode, request),
-                  Bag::Create().Set("str_file_id", fileId));
+                  Bag::Create().Set("str_file_id", fileId), DeleteAnswerSink::Create(m_dwUin));
   if (result == SendResult::Sent) return S_OK;
-  // The caller sees only the answer, and expects it after this call.
-  m_posted.Post(&cTaskManager::FireDeleteAnswer, kNoReturnCode, fileId);
+  PostUnsentDeleteAnswer(m_dwUin, fileId);
   return E_FAIL;
-}
-
-void cTaskManager::FireDeleteAnswer(int32_t code, const CZQStringW& fileId) {
-  if (const auto entry = m_unansweredDeletes.find(fileId); entry != m_unansweredDeletes.end()) {
-    m_unansweredDeletes.erase(entry);
-  }
-  const Bag event = Bag::Create()
-                        .Set("eventType", GroupShareEventType::DeleteAnswer)
-                        .Set("int32_ret_code", code)
-                        .Set("str_file_id", fileId);
-  if (!event) return;
-  FanOut(L"OnGroupShareEvent(m_dwUin, pData)", &IGroupShareExt::OnGroupShareEvent, m_dwUin, event);
 }
 
 void cTaskManager::SendFeeds(const std::vector<UploadTaskPtr>& tasks) {

@@ -254,4 +254,19 @@ TEST_F(RevokeFlowTest, AControlThatGoesLeavesTheOutcomeToTheServersAnswer) {
   EXPECT_EQ(m_deletes.size(), 2u);
 }
 
+// When the host lets the plug-in go, no answer can come any more.
+TEST_F(RevokeFlowTest, ARevokeStillWaitingForItsAnswerEndsAsDoneWhenTheHostLetsGo) {
+  The<Dialogs>().onBox = [this](const Box&) {
+    m_control.Reset();
+    return IDYES;
+  };
+  Flow().RevokeFile();
+  ASSERT_FALSE(m_control);
+  EXPECT_THAT(Outcomes(), ElementsAre(std::nullopt));
+  RevokeFlow::CompleteOrphanedRevokes();
+  The<Core>().Notify(&IGroupShareExt::OnGroupShareEvent, kGroupUin, DeleteAnswer(-1));
+  EXPECT_THAT(Outcomes(), ElementsAre(Result::Done));
+  EXPECT_EQ(The<Reports>().Count(kDone), 1u);
+}
+
 }  // namespace

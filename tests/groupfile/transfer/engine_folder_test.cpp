@@ -62,6 +62,17 @@ class EngineFolderTest : public EngineTest {
     return false;
   }
 
+  // The record's list, as the host reads it: remote path, size and name of each file.
+  using Listed = std::tuple<CZQStringW, uint64_t, CZQStringW>;
+  static std::vector<Listed> ListedFiles(const tagFileTask& folder) {
+    std::vector<Listed> files;
+    for (const Bag& file : folder.m_pFolderFileList.Bags()) {
+      files.emplace_back(file.GetString("strFolderFileRemote"), file.GetUInt64("dwFolderFileSize"),
+                         file.GetString("fileName"));
+    }
+    return files;
+  }
+
   static std::vector<CZQStringW> FailedNames(const tagFileTask& folder) {
     std::vector<CZQStringW> names;
     for (const Bag& file : folder.m_pFailedFileList.Bags()) {
@@ -88,6 +99,9 @@ TEST_F(EngineFolderTest, TheListComesInPagesAndTheFilesOneAtATime) {
   }
   EXPECT_THAT(starts, ElementsAre(0, 5, 10));
   EXPECT_EQ(The<Reports>().Count(0x80091A7) + The<Reports>().Count(0x800907E), 0u);
+  std::vector<Listed> listed;
+  for (const SharedFile& file : files) listed.emplace_back(file.RemotePath(), file.size, file.name);
+  EXPECT_EQ(ListedFiles(folder), listed);
 }
 
 TEST_F(EngineFolderTest, WhateverItsNameAFileLandsInTheFolderBesideWhatIsThere) {
@@ -181,6 +195,14 @@ TEST_F(EngineFolderTest, AFolderThatTheServerCountsIsDownloadedWhole) {
   for (const int i : {0, 100, 199}) {
     EXPECT_TRUE(Arrived(shared, CZQStringW::Format(L"%d.bin", i))) << i;
   }
+  // Each once, though some pages came twice.
+  const std::vector<Listed> listed = ListedFiles(folder);
+  ASSERT_EQ(listed.size(), 200u);
+  for (const DWORD i : {0u, 6u, 199u}) {
+    const CZQStringW remotePath =
+        CZQStringW::Format(L"/%u/k%lu", shared.busId, i) + shared.FileId();
+    EXPECT_EQ(listed[i], Listed(remotePath, shared.size, CZQStringW::Format(L"%lu.bin", i))) << i;
+  }
 }
 
 // Each file of a folder keeps its record, and the checked build's allocator, which gives every
@@ -221,8 +243,14 @@ TEST_F(EngineFolderTest, AFolderOfAThousandFilesThatTheServerCountsDownloadsWhol
 }
 
 // Of more files, and more pages, than a bound would let through that is near any real folder's.
+// The record lists each file in a bag of the host's, and the checked build's allocator, which
+// gives every block pages of its own, runs out of the system's mappings with a few thousand bags.
 TEST_F(EngineFolderTest, AFolderOfManyFilesIsListedWhole) {
+#ifdef GUARDED_HEAP
+  constexpr DWORD kFiles = 3'000;
+#else
   constexpr DWORD kFiles = 6'000;
+#endif
   ServeCountedFolder(kFiles, Share(L"x", {.folder = kFolderId}));
   tagFileTask& folder = DownloadFolder();
   EXPECT_TRUE(The<Loop>().RunUntil(

@@ -55,6 +55,27 @@ TEST_F(EngineServerTest, EveryDeleteRequestGetsOneAnswerAndOnlyADeletionCountsAs
   }
 }
 
+// As its chat closes, whoever asked still hears what the server said, and nothing made up.
+TEST_F(EngineServerTest, ADeletesAnswerIsHeardAlsoWhenItsEngineHasGone) {
+  for (const int code : {0, -121}) {
+    const SharedFile file = Share(L"a.doc", {.sender = kAlice});
+    DeleteAnswers answers;
+    The<Requests>().Delay("delete_file_req", 1000);
+    if (code != 0) The<Requests>().Refuse("delete_file_req", code);
+    EXPECT_HR(Engine().DeleteGroupFile(Bag::Create()
+                                           .Set("strDeleteFileId", file.FileId())
+                                           .Set("dwDeleteBusId", file.busId)
+                                           .Set("remotePath", L"/")),
+              S_OK);
+    m_owner.Reset();
+    EXPECT_THAT(answers.heard, IsEmpty());
+    The<Loop>().Advance(Requests::kTimeOutMs);
+    EXPECT_THAT(answers.heard, ElementsAre(std::pair(code, file.FileId())));
+    EXPECT_EQ(The<GroupSpace>().Files().empty(), code == 0);
+    m_owner = Make<EngineOwner>();
+  }
+}
+
 TEST_F(EngineServerTest, TheHttpsSwitchHoldsForItsKindAndItsRangeOfUsers) {
   EXPECT_FALSE(IsSupportHttps(kGroupUpload, L"test"));
   const std::pair<const char*, bool> cases[] = {

@@ -279,17 +279,22 @@ TEST_F(FileActionsTest, RevokingAnOwnUploadDeletesTheFileAndItsMessage) {
   EXPECT_FALSE(card.IsShown());
 }
 
-// The engine that sent the delete goes before the server answers: the revoke still ends, once.
-TEST_F(FileActionsTest, ARevokeWhoseDeleteIsOutEndsWhenItsChatClosesOrTheClientQuits) {
+// The chat closes while the delete is out, and its engine goes with it: the server's answer still
+// decides. Once the client quits no answer can come, and the revoke ends as done.
+TEST_F(FileActionsTest, ARevokeWhoseDeleteIsOutEndsWithTheServersAnswerThoughItsChatCloses) {
+  using enum RevokeMessage::Result;
   const auto outcomes = [] {
     std::vector<std::optional<RevokeMessage::Result>> results;
     for (const Revoke& revoke : The<Revokes>().all) results.push_back(revoke.result);
     return results;
   };
-  const auto revokeWhileDeleteIsOut = [&](bool closeUnderTheBox) {
+  const auto revokeWhileDeleteIsOut = [&](std::optional<int> refusal, bool closeUnderTheBox) {
+    The<Revokes>().all.clear();
+    The<Requests>().all.clear();
     const MessageCard card(&StartUpload());
     ASSERT_TRUE(WaitUntilItSays(card, kUploadedText));
     The<Requests>().Delay("delete_file_req", 10'000);
+    if (refusal) The<Requests>().Refuse("delete_file_req", *refusal);
     The<Dialogs>().onBox = [closeUnderTheBox](const Box&) {
       if (closeUnderTheBox) The<Chats>().Close();
       return IDYES;
@@ -301,17 +306,31 @@ TEST_F(FileActionsTest, ARevokeWhoseDeleteIsOutEndsWhenItsChatClosesOrTheClientQ
     ASSERT_THAT(outcomes(), ElementsAre(std::nullopt));
   };
 
-  revokeWhileDeleteIsOut(false);
-  The<Chats>().Close();
-  The<Loop>().Advance(20'000);
-  EXPECT_THAT(outcomes(), ElementsAre(RevokeMessage::Result::Refused));
+  const struct {
+    std::optional<int> refusal;
+    bool closeUnderTheBox;
+    RevokeMessage::Result result;
+  } cases[] = {
+      {{}, false, Done},
+      {-121, false, Refused},
+      {{}, true, Done},
+      {-121, true, Refused},
+  };
+  for (const auto& [refusal, closeUnderTheBox, result] : cases) {
+    revokeWhileDeleteIsOut(refusal, closeUnderTheBox);
+    const size_t shared = The<GroupSpace>().Files().size();
+    The<Chats>().Close();
+    The<Loop>().Advance(5000);
+    EXPECT_THAT(outcomes(), ElementsAre(std::nullopt));
+    The<Loop>().Advance(Requests::kTimeOutMs);
+    EXPECT_THAT(outcomes(), ElementsAre(result)) << closeUnderTheBox;
+    EXPECT_EQ(The<GroupSpace>().Files().size(), refusal ? shared : shared - 1);
+    The<Chats>().Open();
+  }
 
-  The<Revokes>().all.clear();
-  The<Requests>().all.clear();
-  The<Chats>().Open();
-  revokeWhileDeleteIsOut(true);
+  revokeWhileDeleteIsOut({}, false);
   Quit();
-  EXPECT_THAT(outcomes(), ElementsAre(RevokeMessage::Result::Refused));
+  EXPECT_THAT(outcomes(), ElementsAre(Done));
 }
 
 TEST_F(FileActionsTest, TheChatMayCloseUnderAMenuOrABox) {
