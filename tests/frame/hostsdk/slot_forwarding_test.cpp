@@ -319,8 +319,8 @@ Result CallAt(IUnknown* object, int n) {
 
 #if defined(__i386__)
 // Calls `method` with `this` and one pointer, and gives the bytes that it took off the stack.
-extern "C" HRESULT CallTakingStack(void* method, IUnknown* object, void* argument, size_t* taken)
-    asm("call_taking_stack");
+extern "C" HRESULT CallTakingStack(void* method, IUnknown* object, void* argument,
+                                   size_t* taken) asm("call_taking_stack");
 asm(R"(
   .text
 call_taking_stack:
@@ -452,15 +452,15 @@ extern "C" void CaughtProbeRaise() asm("caught_probe_raise");
 // between, as a caller's handler does, and goes on where CallCatchingRaise returns true.
 #if defined(__x86_64__)
 extern "C" EXCEPTION_DISPOSITION OnProbeRaise(EXCEPTION_RECORD* record, void* frame,
-                                              CONTEXT* context, DISPATCHER_CONTEXT* dispatch)
-    asm("on_probe_raise");
+                                              CONTEXT* context,
+                                              DISPATCHER_CONTEXT* dispatch) asm("on_probe_raise");
 extern "C" EXCEPTION_DISPOSITION OnProbeRaise(EXCEPTION_RECORD* record, void* frame,
                                               CONTEXT* context, DISPATCHER_CONTEXT* dispatch) {
   if (IS_UNWINDING(record->ExceptionFlags) || record->ExceptionCode != kProbeRaise) {
     return ExceptionContinueSearch;
   }
-  RtlUnwindEx(frame, reinterpret_cast<void*>(&CaughtProbeRaise), record,
-              reinterpret_cast<void*>(1), context, dispatch->HistoryTable);
+  RtlUnwindEx(frame, reinterpret_cast<void*>(&CaughtProbeRaise), record, reinterpret_cast<void*>(1),
+              context, dispatch->HistoryTable);
   std::abort();
 }
 

@@ -132,8 +132,8 @@ extern "C" _Unwind_Reason_Code ForwardedCallThrown(int, _Unwind_Action actions,
   // The frame pointer was pushed just below the return address, at the call frame's address.
   void* const frame = reinterpret_cast<char*>(_Unwind_GetCFA(context)) - 8;
   if (actions & _UA_CLEANUP_PHASE && SlotAt(frame, FORWARDED_TARGET)) {
-    const auto* seh = reinterpret_cast<EXCEPTION_REGISTRATION_RECORD*>(
-        static_cast<char*>(frame) + FORWARDED_RECORD);
+    const auto* seh = reinterpret_cast<EXCEPTION_REGISTRATION_RECORD*>(static_cast<char*>(frame) +
+                                                                       FORWARDED_RECORD);
     reinterpret_cast<NT_TIB*>(NtCurrentTeb())->ExceptionList = seh->Next;  // The TEB begins so.
     EndUnwoundCall(SlotAt(frame, FORWARDED_SELF), SlotAt(frame, FORWARDED_TARGET));
   }
