@@ -129,8 +129,8 @@ extern "C" _Unwind_Reason_Code ForwardedCallThrown(int, _Unwind_Action actions,
 extern "C" _Unwind_Reason_Code ForwardedCallThrown(int, _Unwind_Action actions,
                                                    _Unwind_Exception_Class, _Unwind_Exception*,
                                                    _Unwind_Context* context) noexcept {
-  // The frame pointer was pushed just below the return address, at the call frame's address.
-  void* const frame = reinterpret_cast<char*>(_Unwind_GetCFA(context)) - 8;
+  // The unwinder has the registers as they were at the call out of the stub, and ebp is its 5.
+  void* const frame = reinterpret_cast<void*>(_Unwind_GetGR(context, 5));
   if (actions & _UA_CLEANUP_PHASE && SlotAt(frame, FORWARDED_TARGET)) {
     const auto* seh = reinterpret_cast<EXCEPTION_REGISTRATION_RECORD*>(static_cast<char*>(frame) +
                                                                        FORWARDED_RECORD);
