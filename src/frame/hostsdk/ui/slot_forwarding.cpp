@@ -85,6 +85,10 @@ void EndUnwoundCall(IUnknown* self, IUnknown*& target) noexcept {
   if (target) EndForwardedCall(self, std::exchange(target, nullptr));
 }
 
+IUnknown*& SlotAt(void* base, int offset) {
+  return *reinterpret_cast<IUnknown**>(static_cast<char*>(base) + offset);
+}
+
 }  // namespace
 
 // The stub's frame, from its base: the stack pointer after the prologue in the 64-bit build, the
@@ -97,10 +101,6 @@ void EndUnwoundCall(IUnknown* self, IUnknown*& target) noexcept {
 #define FORWARDED_TARGET -60
 #define FORWARDED_RECORD -56
 #endif
-
-IUnknown*& SlotAt(void* base, int offset) {
-  return *reinterpret_cast<IUnknown**>(static_cast<char*>(base) + offset);
-}
 
 // The handler of the stub's frame for an unwind that passes it: an SEH exception in either build,
 // and a C++ exception in the 64-bit one, which throws through SEH. It lets the caller's handler
