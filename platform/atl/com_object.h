@@ -87,11 +87,6 @@ bool IsBeingDestroyed(const Owner* owner) {
 template <class Interface, class Branch>
 struct Via {};
 
-// A COM_MAP entry for an interface that the object has only while Has(object) says so. It is never
-// the object's identity.
-template <class Interface, auto Has>
-struct While {};
-
 template <class... Entries>
 class InterfaceMap {
  public:
@@ -112,10 +107,6 @@ class InterfaceMap {
   template <class T, class Interface, class Branch>
   static IUnknown* Match(T* object, REFIID iid, Via<Interface, Branch>*) {
     return Match(static_cast<Branch*>(object), iid, static_cast<Interface*>(nullptr));
-  }
-  template <class T, class Interface, auto Has>
-  static IUnknown* Match(T* object, REFIID iid, While<Interface, Has>*) {
-    return iid == __uuidof(Interface) && Has(object) ? static_cast<Interface*>(object) : nullptr;
   }
 };
 

@@ -167,6 +167,12 @@ DECLARE_IID(IYKEventSupporter, "6CCBBC7B-5C0A-49AA-B199-6733FDCD7DD4");
 
 #define IYKEventSupporter_UNNAMED_SLOTS(Run, a) Run(a, 9, 2)
 
+// A control whose inner element has no event supporter answers positions 9 and 10 itself, with
+// E_FAIL. A 32-bit callee must then take their arguments off the stack without knowing them, so
+// their size is assumed: one pointer, as this header declares them. The README asks this of a
+// host's framework.
+inline constexpr size_t kEventSupporterUnnamedArgumentBytes = sizeof(ReservedSlot<9>*);
+
 // In both of these, `element` is the one that the message is for, which may be a descendant.
 struct IYKMessageListener : IDispatch {
   STDMETHOD(OnMessage)

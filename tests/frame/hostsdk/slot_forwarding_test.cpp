@@ -317,17 +317,67 @@ Result CallAt(IUnknown* object, int n) {
   return kCalls[n % kResultKinds](object, n);
 }
 
+#if defined(__i386__)
+// Calls `method` with `this` and one pointer, and gives the bytes that it took off the stack.
+extern "C" HRESULT CallTakingStack(void* method, IUnknown* object, void* argument,
+                                   size_t* taken) asm("call_taking_stack");
+asm(R"(
+  .text
+call_taking_stack:
+  push %ebp
+  mov %esp, %ebp
+  push %ebx
+  mov %esp, %ebx
+  pushl 16(%ebp)
+  pushl 12(%ebp)
+  call *8(%ebp)
+  mov %esp, %ecx
+  sub %ebx, %ecx
+  add $8, %ecx
+  mov 20(%ebp), %edx
+  mov %ecx, (%edx)
+  mov %ebx, %esp
+  pop %ebx
+  pop %ebp
+  ret
+)");
+#endif
+
+// Without an event supporter of the element's, the control's own answers E_FAIL at every position,
+// named or not, calls nothing, and takes off the stack what the caller put there: an unnamed
+// position is called as the host's header declares it, with one pointer.
+void ExpectEveryEventSupporterPositionToFail(IYKEventSupporter* supporter) {
+  g_probes.calls.clear();
+  EXPECT_HR(supporter->AddEventListener(YKEventId{1}, nullptr), E_FAIL);
+  EXPECT_HR(supporter->RaiseEvent(YKEventId{1}, nullptr), E_FAIL);
+  for (int n : UnnamedPositionsOf<IYKEventSupporter>()) {
+    void* const method = (*reinterpret_cast<void** const*>(supporter))[n];
+    void* const argument = reinterpret_cast<void*>(uintptr_t{0x5100} + n);
+#if defined(__i386__)
+    size_t taken = 0;
+    EXPECT_HR(CallTakingStack(method, supporter, argument, &taken), E_FAIL) << "position " << n;
+    EXPECT_EQ(taken, sizeof(IUnknown*) + kEventSupporterUnnamedArgumentBytes) << "position " << n;
+#else
+    using Method = HRESULT(STDMETHODCALLTYPE*)(IUnknown*, void*);
+    EXPECT_HR(reinterpret_cast<Method>(method)(supporter, argument), E_FAIL) << "position " << n;
+#endif
+  }
+  EXPECT_HR(supporter->RemoveEventListener(nullptr), E_FAIL);
+  EXPECT_TRUE(g_probes.calls.empty());
+}
+
 // Calls every unnamed position of the control or window, and expects each to reach its inner
 // element, or the element's event supporter if it has one, with the arguments it was given and
-// while held, and to give back what they gave.
+// while held, and to give back what they gave. A control has the event supporter either way.
 void ExpectEveryUnnamedPositionPassedOn(IUnknown* object) {
   const bool window = Query<IYKStandardWin>(object);
   std::vector<int> positions = window ? UnnamedPositionsOf<IYKElement, IYKFrame, IYKWin>()
                                       : UnnamedPositionsOf<IYKElement, IYKFrame>();
   const auto supporter = Query<IYKEventSupporter>(object);
-  ASSERT_EQ(supporter != nullptr, g_probes.eventSupporters);
+  ASSERT_TRUE(supporter);
+  if (!g_probes.eventSupporters) ExpectEveryEventSupporterPositionToFail(supporter);
   const std::vector<int> supporterPositions =
-      supporter ? UnnamedPositionsOf<IYKEventSupporter>() : std::vector<int>();
+      g_probes.eventSupporters ? UnnamedPositionsOf<IYKEventSupporter>() : std::vector<int>();
 
   g_probes.calls.clear();
   for (int n : positions) EXPECT_EQ(CallAt(object, n), ResultFor(n)) << "position " << n;
@@ -361,9 +411,9 @@ TEST_F(ForwardingTest, EveryUnnamedPositionArrivesWithEveryKindOfArgument) {
   ExpectEveryUnnamedPositionPassedOn(CComPtr<IProbedWindow>(Make<ProbedWindow>()).Get());
 }
 
-// The event supporter's unnamed positions could not be answered without the element's own, so a
-// control over an element that has none has none either. Everything else is passed on as ever.
-TEST_F(ForwardingTest, AControlHasAnEventSupporterOnlyWhereItsElementHasOne) {
+// A control has every interface of its kind, whatever its element has. Everything else is passed
+// on as ever.
+TEST_F(ForwardingTest, AControlOverAnElementWithoutAnEventSupporterFailsAtEachOfItsPositions) {
   g_probes.eventSupporters = false;
   ExpectEveryUnnamedPositionPassedOn(CComPtr<IProbedControl>(Make<ProbedControl>()).Get());
   ExpectEveryUnnamedPositionPassedOn(CComPtr<IProbedWindow>(Make<ProbedWindow>()).Get());
@@ -386,6 +436,138 @@ TEST_F(ForwardingTest, AControlWhoseLastReferenceGoesInACallOutlivesTheCall) {
     EXPECT_TRUE(g_probes.calls[0].held) << "position " << position;
     EXPECT_EQ(ATL::ModuleLock::Count(), 0) << "position " << position;
     EXPECT_TRUE(g_probes.calls[0].object->freed) << "position " << position;
+  }
+}
+
+// What an inner element's call may throw: a C++ exception, or an SEH exception that a handler of
+// the caller's catches. Both stay in this program, as an exception can't pass between two modules
+// of the 32-bit build.
+struct ProbeThrow {};
+constexpr DWORD kProbeRaise = 0xE0A10001;
+
+extern "C" bool CallCatchingRaise(void (*call)(void*), void* context) asm("call_catching_raise");
+extern "C" void CaughtProbeRaise() asm("caught_probe_raise");
+
+// The handler of CallCatchingRaise's frame, for the probe's raise only: it unwinds the frames in
+// between, as a caller's handler does, and goes on where CallCatchingRaise returns true.
+#if defined(__x86_64__)
+extern "C" EXCEPTION_DISPOSITION OnProbeRaise(EXCEPTION_RECORD* record, void* frame,
+                                              CONTEXT* context,
+                                              DISPATCHER_CONTEXT* dispatch) asm("on_probe_raise");
+extern "C" EXCEPTION_DISPOSITION OnProbeRaise(EXCEPTION_RECORD* record, void* frame,
+                                              CONTEXT* context, DISPATCHER_CONTEXT* dispatch) {
+  if (IS_UNWINDING(record->ExceptionFlags) || record->ExceptionCode != kProbeRaise) {
+    return ExceptionContinueSearch;
+  }
+  RtlUnwindEx(frame, reinterpret_cast<void*>(&CaughtProbeRaise), record, reinterpret_cast<void*>(1),
+              context, dispatch->HistoryTable);
+  std::abort();
+}
+
+asm(R"(
+  .text
+  .def call_catching_raise; .scl 3; .type 32; .endef
+  .seh_proc call_catching_raise
+  .seh_handler on_probe_raise, @except
+call_catching_raise:
+  sub $40, %rsp
+  .seh_stackalloc 40
+  .seh_endprologue
+  mov %rcx, %rax
+  mov %rdx, %rcx
+  call *%rax
+  xor %eax, %eax
+caught_probe_raise:
+  add $40, %rsp
+  ret
+  .seh_endproc
+)");
+#elif defined(__i386__)
+// The frame: the SEH record at the stack pointer, then edi, esi, ebx and ebp.
+extern "C" [[noreturn]] void ResumeCaughtRaise(void* frame) asm("resume_caught_raise");
+
+extern "C" EXCEPTION_DISPOSITION OnProbeRaise(EXCEPTION_RECORD* record, void* frame, CONTEXT*,
+                                              void*) asm("on_probe_raise");
+extern "C" EXCEPTION_DISPOSITION OnProbeRaise(EXCEPTION_RECORD* record, void* frame, CONTEXT*,
+                                              void*) {
+  if (IS_UNWINDING(record->ExceptionFlags) || record->ExceptionCode != kProbeRaise) {
+    return ExceptionContinueSearch;
+  }
+  RtlUnwind(frame, nullptr, record, nullptr);
+  ResumeCaughtRaise(frame);
+}
+
+asm(R"(
+  .text
+call_catching_raise:
+  push %ebp
+  mov %esp, %ebp
+  push %ebx
+  push %esi
+  push %edi
+  push $on_probe_raise
+  pushl %fs:0
+  mov %esp, %fs:0
+  pushl 12(%ebp)
+  call *8(%ebp)
+  add $4, %esp
+  xor %eax, %eax
+caught_probe_raise:
+  popl %fs:0
+  add $4, %esp
+  pop %edi
+  pop %esi
+  pop %ebx
+  pop %ebp
+  ret
+resume_caught_raise:
+  mov 4(%esp), %esp
+  lea 20(%esp), %ebp
+  mov $1, %eax
+  jmp caught_probe_raise
+)");
+#endif
+
+// Whether `call` ended in the probe's exception of the kind, caught by the caller.
+bool CallCatching(bool raise, const std::function<void()>& call) {
+  if (raise) {
+    const auto run = [](void* context) { (*static_cast<const std::function<void()>*>(context))(); };
+    return CallCatchingRaise(run, const_cast<std::function<void()>*>(&call));
+  }
+  try {
+    call();
+  } catch (const ProbeThrow&) {
+    return true;
+  }
+  return false;
+}
+
+// The inner element's call throws, or raises: the exception reaches the caller, and the control
+// and its element, which the call held, go with the caller's last reference.
+TEST_F(ForwardingTest, AnExceptionFromTheInnerElementReachesTheCallerHoldingNothing) {
+  for (const bool raise : {false, true}) {
+    for (const int position : {60, 240, 9}) {
+      const bool side = position < 12;  // The event supporter's, a tear-off.
+      IUnknown* control = CComPtr<IProbedWindow>(Make<ProbedWindow>()).Detach();
+      const ProbedObject& element = g_probes.objects.back();
+      IUnknown* called = control;
+      if (side) called = Query<IYKEventSupporter>(control).Detach();
+      g_probes.hookPosition = position;
+      g_probes.hook = [raise] {
+        if (raise) RaiseException(kProbeRaise, 0, 0, nullptr);
+        throw ProbeThrow();
+      };
+      const auto where = testing::Message() << (raise ? "raised" : "thrown") << " at " << position;
+      EXPECT_TRUE(CallCatching(raise, [&] { CallAt(called, position); })) << where;
+      g_probes.hookPosition = -1;
+      if (side) called->Release();
+      control->Release();
+      EXPECT_EQ(ATL::ModuleLock::Count(), 0) << where;
+      EXPECT_TRUE(element.freed) << where;
+      if (side) {
+        EXPECT_EQ(g_tearOffs.back().references, 0u) << where;
+      }
+    }
   }
 }
 
@@ -477,7 +659,7 @@ TEST_P(ControlClassesTest, PassEveryUnnamedPositionOnAndSurviveADestroyBeforeCre
   EXPECT_TRUE(Element::From(control)->Destroyed());
 }
 
-TEST_P(ControlClassesTest, HaveNoEventSupporterWhereTheirElementHasNone) {
+TEST_P(ControlClassesTest, FailAtEachEventSupporterPositionWhereTheirElementHasNone) {
   g_probes.eventSupporters = false;
   const auto control = The<Plugin>().Create<IYKElement>(GetParam());
   ASSERT_TRUE(control);

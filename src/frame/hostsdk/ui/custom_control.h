@@ -4,8 +4,9 @@
 //
 // The element is made with the control and held until the control is gone. A thunk for an unnamed
 // position can't return on its own in the 32-bit build, where it would have to take arguments it
-// doesn't know off the stack, so a control without an element is never handed out, and a control
-// has the event supporter, whose unnamed positions it passes on too, only if its element has one.
+// doesn't know off the stack, so a control without an element is never handed out. A control has
+// every interface of its kind whatever its element has: a side interface that the element lacks
+// answers E_FAIL at every position.
 #pragma once
 
 #include <new>
@@ -174,16 +175,10 @@ class TYKCustomFrame : public TYKCustomElement<I>,
   }
 };
 
-template <class Interface>
-bool InnerHas(IForwardingElement* control) {
-  return Query<Interface>(control->ForwardingTarget());
-}
-
 // A class with further interfaces lists them after these in a COM_MAP of its own.
 #define CUSTOM_CONTROL_INTERFACES(I)                                                         \
   I, IYKControl, IYKFrame, IYKElement, ATL::Via<IDispatch, I>, IZQDump, IYKMessageSupporter, \
-      IYKMessageHandler, IYKCalcSizeSupporter,                                               \
-      ATL::While<IYKEventSupporter, InnerHas<IYKEventSupporter>>, IProvideClassInfo,         \
+      IYKMessageHandler, IYKCalcSizeSupporter, IYKEventSupporter, IProvideClassInfo,         \
       IForwardingElement
 
 // Its inner element is a base element, not placed yet.

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <utility>
 
+#if defined(__i386__)
+#include <unwind.h>
+#endif
+
 namespace {
 
 // In the order of the FORWARDED_ numbers; null for the inner element's main interface.
@@ -73,17 +77,86 @@ extern "C" void EndForwardedCall(IUnknown* self, IUnknown* target) noexcept {
   CComPtr<IUnknown>::Adopt(self).Reset();
 }
 
-// A 32-bit stub cannot answer without a target, not knowing how many bytes of arguments to take
-// off the stack. Controls hold their inner element from construction on, and have a side interface
-// with unnamed positions only where it does, so this is a fault.
-extern "C" [[noreturn]] void ForwardingFailed(uint32_t code) noexcept asm("forwarding_failed");
-extern "C" void ForwardingFailed(uint32_t code) noexcept {
-  wchar_t text[120];
-  _snwprintf(text, std::size(text),
-             L"A control's inner element does not answer position %u of a framework interface.\n",
-             code & kPositionMask);
-  Abort(text);
+namespace {
+
+// While the call is out, the stub's frame holds its target at `target`: an exception that ends
+// the call lets go of both holds on its way to the caller, once.
+void EndUnwoundCall(IUnknown* self, IUnknown*& target) noexcept {
+  if (target) EndForwardedCall(self, std::exchange(target, nullptr));
 }
+
+IUnknown*& SlotAt(void* base, int offset) {
+  return *reinterpret_cast<IUnknown**>(static_cast<char*>(base) + offset);
+}
+
+}  // namespace
+
+// The stub's frame, from its base: the stack pointer after the prologue in the 64-bit build, the
+// frame pointer in the 32-bit one. The 32-bit frame also holds the record of its handler.
+#if defined(__x86_64__)
+#define FORWARDED_SELF 384
+#define FORWARDED_TARGET 336
+#elif defined(__i386__)
+#define FORWARDED_SELF 8
+#define FORWARDED_TARGET -60
+#define FORWARDED_RECORD -56
+#endif
+
+// The handler of the stub's frame for an unwind that passes it: an SEH exception in either build,
+// and a C++ exception in the 64-bit one, which throws through SEH. It lets the caller's handler
+// have the exception.
+extern "C" EXCEPTION_DISPOSITION ForwardedCallRaised(EXCEPTION_RECORD* record, void* frame,
+                                                     CONTEXT*, void*) noexcept
+    asm("forwarded_call_raised");
+extern "C" EXCEPTION_DISPOSITION ForwardedCallRaised(EXCEPTION_RECORD* record, void* frame,
+                                                     CONTEXT*, void*) noexcept {
+#if defined(__i386__)
+  frame = static_cast<char*>(frame) - FORWARDED_RECORD;  // The record is this frame's.
+#endif
+  if (IS_UNWINDING(record->ExceptionFlags)) {
+    EndUnwoundCall(SlotAt(frame, FORWARDED_SELF), SlotAt(frame, FORWARDED_TARGET));
+  }
+  return ExceptionContinueSearch;
+}
+
+#if defined(__i386__)
+// A C++ exception in the 32-bit build unwinds by the stub's call frame information, which names
+// this for the frame. The unwind skips the SEH record, which goes with the holds.
+extern "C" _Unwind_Reason_Code ForwardedCallThrown(int, _Unwind_Action actions,
+                                                   _Unwind_Exception_Class, _Unwind_Exception*,
+                                                   _Unwind_Context* context) noexcept
+    asm("forwarded_call_personality");
+extern "C" _Unwind_Reason_Code ForwardedCallThrown(int, _Unwind_Action actions,
+                                                   _Unwind_Exception_Class, _Unwind_Exception*,
+                                                   _Unwind_Context* context) noexcept {
+  // The unwinder has the registers as they were at the call out of the stub, and ebp is its 5.
+  void* const frame = reinterpret_cast<void*>(_Unwind_GetGR(context, 5));
+  if (actions & _UA_CLEANUP_PHASE && SlotAt(frame, FORWARDED_TARGET)) {
+    const auto* seh = reinterpret_cast<EXCEPTION_REGISTRATION_RECORD*>(static_cast<char*>(frame) +
+                                                                       FORWARDED_RECORD);
+    reinterpret_cast<NT_TIB*>(NtCurrentTeb())->ExceptionList = seh->Next;  // The TEB begins so.
+    EndUnwoundCall(SlotAt(frame, FORWARDED_SELF), SlotAt(frame, FORWARDED_TARGET));
+  }
+  return _URC_CONTINUE_UNWIND;
+}
+
+// A 32-bit callee takes its arguments off the stack, so an answer without a target must know how
+// many bytes they fill. Only a side interface can be missing, and the host's header declares the
+// size of its unnamed positions' arguments (IYKEventSupporter); the control's main interface is
+// its inner element's, which it holds from construction on, so there it is a fault.
+extern "C" uint32_t UnansweredCallBytes(uint32_t code) noexcept asm("unanswered_call_bytes");
+extern "C" uint32_t UnansweredCallBytes(uint32_t code) noexcept {
+  if (!kForwardedInterfaces[code >> kPositionBits]) {
+    wchar_t text[120];
+    _snwprintf(text, std::size(text),
+               L"A control has no inner element for position %u of a framework interface.\n",
+               code & kPositionMask);
+    Abort(text);
+  }
+  static_assert(std::size(kForwardedInterfaces) == 2, "the event supporter is the only side one");
+  return sizeof(IUnknown*) + kEventSupporterUnnamedArgumentBytes;
+}
+#endif
 
 // The callee took more arguments off the stack than the stub copied, so the caller's are lost.
 extern "C" [[noreturn]] void ForwardingOverran(uint32_t code, uint32_t bytes) noexcept
@@ -101,12 +174,14 @@ extern "C" void ForwardingOverran(uint32_t code, uint32_t bytes) noexcept {
 // `this` is in rcx, the next three in rdx, r8 and r9 or xmm1 to xmm3, the rest from [rsp + 40].
 // The caller cleans the stack, so the stub copies a fixed number of words, and it answers E_FAIL
 // without a target. Frame: 0 shadow space, 32 the copied words, 256 xmm1-3, 304 the code,
-// 312 rax and 320 xmm0 afterwards; the caller's home space from 384 holds rcx, rdx, r8 and r9.
+// 312 rax and 320 xmm0 afterwards, 336 the target while the call is out; the caller's home space
+// from 384 holds rcx, rdx, r8 and r9.
 asm(R"(
   .text
   .globl forward_to_inner_element
   .def forward_to_inner_element; .scl 2; .type 32; .endef
   .seh_proc forward_to_inner_element
+  .seh_handler forwarded_call_raised, @unwind
 forward_to_inner_element:
   mov %rcx, 8(%rsp)
   mov %rdx, 16(%rsp)
@@ -121,6 +196,7 @@ forward_to_inner_element:
   sub $352, %rsp
   .seh_stackalloc 352
   .seh_endprologue
+  movq $0, )" FORWARDED_TEXT(FORWARDED_TARGET) R"((%rsp)
   movdqu %xmm1, 256(%rsp)
   movdqu %xmm2, 272(%rsp)
   movdqu %xmm3, 288(%rsp)
@@ -134,6 +210,7 @@ forward_to_inner_element:
   lea 32(%rsp), %rdi
   mov $()" FORWARDED_TEXT(FORWARDED_WORDS) R"( - 4), %ecx
   rep movsq
+  mov %rbx, )" FORWARDED_TEXT(FORWARDED_TARGET) R"((%rsp)
   mov %rbx, %rcx
   mov 392(%rsp), %rdx
   mov 400(%rsp), %r8
@@ -145,9 +222,10 @@ forward_to_inner_element:
   and $1023, %eax
   mov (%rbx), %r11
   call *(%r11, %rax, 8)
+  movq $0, )" FORWARDED_TEXT(FORWARDED_TARGET) R"((%rsp)
   mov %rax, 312(%rsp)
   movdqu %xmm0, 320(%rsp)
-  mov 384(%rsp), %rcx
+  mov )" FORWARDED_TEXT(FORWARDED_SELF) R"((%rsp), %rcx
   mov %rbx, %rdx
   call end_forwarded_call
   mov 312(%rsp), %rax
@@ -168,17 +246,27 @@ forward_to_inner_element:
 // the stub copies a fixed number of words, learns from the stack pointer how many the callee
 // took, and takes as many. It keeps a floating-point result in st(0) over its own call. Frame:
 // -16 eax, -20 edx, -24 the bytes taken, -28 the code, -32 whether st(0) is kept, -48 st(0),
-// -60 the end of the frame, and below it the copied words.
+// -52 and -56 the SEH record and -60 the target while the call is out, and below the end of the
+// frame the copied words.
 asm(R"(
   .text
   .globl forward_to_inner_element
 forward_to_inner_element:
+  .cfi_startproc
+  .cfi_personality 0, forwarded_call_personality
   push %ebp
+  .cfi_def_cfa_offset 8
+  .cfi_offset %ebp, -8
   mov %esp, %ebp
+  .cfi_def_cfa_register %ebp
   push %ebx
+  .cfi_offset %ebx, -12
   push %esi
+  .cfi_offset %esi, -16
   push %edi
+  .cfi_offset %edi, -20
   sub $48, %esp
+  movl $0, )" FORWARDED_TEXT(FORWARDED_TARGET) R"((%ebp)
   mov %eax, -28(%ebp)
   push %eax
   pushl 8(%ebp)
@@ -193,12 +281,21 @@ forward_to_inner_element:
   mov $)" FORWARDED_TEXT(FORWARDED_WORDS) R"(, %ecx
   rep movsl
   mov %ebx, (%esp)
+  mov %ebx, )" FORWARDED_TEXT(FORWARDED_TARGET) R"((%ebp)
+  movl $forwarded_call_raised, )" FORWARDED_TEXT(FORWARDED_RECORD) R"( + 4(%ebp)
+  mov %fs:0, %eax
+  mov %eax, )" FORWARDED_TEXT(FORWARDED_RECORD) R"((%ebp)
+  lea )" FORWARDED_TEXT(FORWARDED_RECORD) R"((%ebp), %eax
+  mov %eax, %fs:0
   mov -28(%ebp), %ecx
   and $1023, %ecx
   mov (%ebx), %eax
   call *(%eax, %ecx, 4)
   mov %eax, -16(%ebp)
   mov %edx, -20(%ebp)
+  mov )" FORWARDED_TEXT(FORWARDED_RECORD) R"((%ebp), %eax
+  mov %eax, %fs:0
+  movl $0, )" FORWARDED_TEXT(FORWARDED_TARGET) R"((%ebp)
   lea -(60 + )" FORWARDED_TEXT(FORWARDED_WORDS) R"( * 4)(%ebp), %eax
   mov %esp, %ecx
   sub %eax, %ecx
@@ -220,9 +317,9 @@ forward_to_inner_element:
   call end_forwarded_call
   add $8, %esp
   cmpl $0, -32(%ebp)
-  je 1f
+  je 4f
   fldt -48(%ebp)
-1:
+4:
   mov -24(%ebp), %ecx
   mov -16(%ebp), %eax
   mov -20(%ebp), %edx
@@ -237,10 +334,16 @@ forward_to_inner_element:
   ret
 2:
   pushl -28(%ebp)
-  call forwarding_failed
+  call unanswered_call_bytes
+  add $4, %esp
+  mov %eax, -24(%ebp)
+  movl $0x80004005, -16(%ebp)
+  movl $0, -20(%ebp)
+  jmp 4b
 3:
   pushl -24(%ebp)
   pushl -28(%ebp)
   call forwarding_overran
+  .cfi_endproc
 )");
 #endif
