@@ -1,6 +1,7 @@
 #include "frame/stashbay_entry.h"
 
 #include "atl/no_throw.h"
+#include "clouddrive/sdk/quit_action.h"
 #include "frame/hostsdk/fan_out.h"
 #include "frame/hostsdk/host_access.h"
 #include "groupfile/controls/revoke_flow.h"
@@ -22,6 +23,7 @@ void AnnounceStartup(IZQCore* host) {
 // What still waits for the host is ended while it is known.
 void LetHostGo() {
   NoThrow([] { RevokeFlow::CompleteOrphanedRevokes(); });
+  CQuitAction::EndWithHost();
   SetPluginHost(nullptr);
 }
 

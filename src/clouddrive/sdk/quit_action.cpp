@@ -19,6 +19,11 @@ void CQuitAction::ReleaseTransfer() {
   if (g_hook) g_hook->m_transfer.Reset();
 }
 
+void CQuitAction::EndWithHost() {
+  g_hook.reset();
+  CPXUploadWrapper::EndWithHost();
+}
+
 CQuitAction::CQuitAction() {
   m_exitSink.Bind<&IWBExitFlowExt::OnExitBeforeHideUI>(this, &CQuitAction::OnExitBeforeHideUI);
 }

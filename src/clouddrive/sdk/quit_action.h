@@ -11,6 +11,9 @@ class CQuitAction {
   // Holds `transfer` in place of the one that it held.
   static void Watch(IIEVrxWrapper* transfer, IPXUploadSdk* sdk);
   static void ReleaseTransfer();
+  // For the plug-in's shutdown, while the host is still there to take the sink back: the hook and
+  // the upload wrapper's hold on the SDK end with the host that they were made for.
+  static void EndWithHost();
 
   CQuitAction();
 

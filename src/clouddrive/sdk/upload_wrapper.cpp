@@ -29,3 +29,8 @@ void CPXUploadWrapper::Retire() {
   s_retired = true;
   s_sdk.Reset();
 }
+
+void CPXUploadWrapper::EndWithHost() {
+  s_retired = false;
+  s_sdk.Reset();
+}

@@ -11,6 +11,8 @@ class CPXUploadWrapper
   STDMETHODIMP UnInit() override;
   // For the host's exit, which has shut the SDK object down: drops it, and loads none again.
   static void Retire();
+  // For the plug-in's shutdown: a later start may load the SDK again.
+  static void EndWithHost();
   STDMETHODIMP Upload(uint64_t uin, LPCWSTR signKey, LPCWSTR checkKey, const LPCWSTR* shas,
                       int count, LPCWSTR server, LPCWSTR fileId, int port, BOOL secure,
                       LPCWSTR extra, LPARAM a, LPARAM b, LPARAM c, BSTR* uploadKey) override {

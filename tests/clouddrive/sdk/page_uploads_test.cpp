@@ -2,7 +2,7 @@
 #include "clouddrive/sdk/page_uploads.h"
 
 #include "clouddrive/sdk/page_upload_object.h"
-#include "clouddrive/sdk/upload_wrapper.h"
+#include "clouddrive/sdk/quit_action.h"
 #include "devhost/services/cloud_sdk/sdk_uploads.h"
 #include "devhost/services/login_flow.h"
 #include "host/file_system.h"
@@ -20,9 +20,12 @@ class PageUploadsTest : public HostSdkTest {
  protected:
   void TearDown() override {
     m_uploads.Uninit();
-    // Here the wrapper's static outlives the host, as it does not in the DLL.
-    Make<CPXUploadWrapper>()->UnInit();
     HostSdkTest::TearDown();
+  }
+  // As the plug-in's entry lets the host go.
+  void OnQuit() override {
+    CQuitAction::EndWithHost();
+    HostSdkTest::OnQuit();
   }
 
   void Open() {
