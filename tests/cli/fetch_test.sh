@@ -95,7 +95,14 @@ stop_halfway() {
   "$STASHBAY_WINE" "$program" --home "$work/home" fetch "$1" "$file" >out 2>err &
   local fetching=$!
   until [[ $(sed -n 4p "$file.tdl.origin" 2>/dev/null) == [1-9]* &&
-    $(stat -c %s "$file.tdl") -ge 131072 ]]; do sleep 0.1; done
+    $(stat -c %s "$file.tdl") -ge 131072 ]]; do
+    if ! kill -0 "$fetching" 2>/dev/null; then
+      local code=0
+      wait "$fetching" || code=$?
+      fail "the fetch of $1 ended with $code before its half: $(cat err)"
+    fi
+    sleep 0.1
+  done
   kill -KILL "$fetching"
   wait "$fetching" || true
 }
