@@ -37,10 +37,6 @@ constexpr std::pair<char32_t, char32_t> kDefaultIgnorable[] = {
     {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
 };
 
-// Mongolian's free variation selectors choose the shape that a letter takes, and its script needs
-// them: a name without them is misspelt.
-constexpr std::pair<char32_t, char32_t> kSpellingSelectors[] = {{0x180B, 0x180D}, {0x180F, 0x180F}};
-
 // The controls beyond ASCII, and the line and paragraph separators, which break a name over lines.
 constexpr std::pair<char32_t, char32_t> kBreakingCharacters[] = {{0x007F, 0x009F},
                                                                  {0x2028, 0x2029}};
@@ -52,8 +48,7 @@ bool IsIn(std::span<const std::pair<char32_t, char32_t>> ranges, char32_t c) {
 
 // Whether `c` hides or changes what a name says: any of them can make a name pass for another.
 bool IsHiddenCharacter(char32_t c) {
-  const bool ignorable = IsIn(kDefaultIgnorable, c) && !IsIn(kSpellingSelectors, c);
-  return ignorable || IsIn(kFormatCharacters, c) || IsIn(kBreakingCharacters, c);
+  return IsIn(kDefaultIgnorable, c) || IsIn(kFormatCharacters, c) || IsIn(kBreakingCharacters, c);
 }
 
 // Each forbidden or hidden character, a surrogate pair counting as one, becomes one '_'.

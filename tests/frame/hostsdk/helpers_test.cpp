@@ -47,7 +47,7 @@ TEST_F(HelpersTest, AnOutsideNameBecomesOneSafeComponent) {
            {L"a\u2028b\u2029c", L"a_b_c"},
            {L"e\u034F\uFE0F\U000E0100.txt", L"e___.txt"},
            {L"a\u0085b\u007F", L"a_b_"},
-           {L"\u182E\u180B\u1823", L"\u182E\u180B\u1823"},
+           {L"\u182E\u180B\u1823", L"\u182E_\u1823"},
            {L"NUL", L"tempFile"},
            {L"com1 .tar.gz", L"tempFile"},
            {std::wstring(256, L'a'), L"tempFile"},
@@ -60,12 +60,12 @@ TEST_F(HelpersTest, AnOutsideNameBecomesOneSafeComponent) {
 TEST_F(HelpersTest, NoDefaultIgnorableCodePointStaysInAName) {
   const std::pair<char32_t, char32_t> ranges[] = {
       {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},
-      {0x17B4, 0x17B5},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
-      {0x2060, 0x2064},   {0x2065, 0x2065},   {0x2066, 0x206F},   {0x3164, 0x3164},
-      {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},
-      {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0000}, {0xE0001, 0xE0001},
-      {0xE0002, 0xE001F}, {0xE0020, 0xE007F}, {0xE0080, 0xE00FF}, {0xE0100, 0xE01EF},
-      {0xE01F0, 0xE0FFF},
+      {0x17B4, 0x17B5},   {0x180B, 0x180D},   {0x180E, 0x180E},   {0x180F, 0x180F},
+      {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2065, 0x2065},
+      {0x2066, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+      {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+      {0xE0000, 0xE0000}, {0xE0001, 0xE0001}, {0xE0002, 0xE001F}, {0xE0020, 0xE007F},
+      {0xE0080, 0xE00FF}, {0xE0100, 0xE01EF}, {0xE01F0, 0xE0FFF},
   };
   const auto utf16 = [](char32_t c) {
     if (c < 0x10000) return std::wstring(1, static_cast<wchar_t>(c));
@@ -78,11 +78,6 @@ TEST_F(HelpersTest, NoDefaultIgnorableCodePointStaysInAName) {
       EXPECT_EQ(MakeSafeFileName(L"a" + utf16(c) + L"b.txt"), CZQStringW(L"a_b.txt"))
           << std::hex << static_cast<uint32_t>(c);
     }
-  }
-  // Save Mongolian's free variation selectors, which its spelling needs.
-  for (const wchar_t selector : {L'\u180B', L'\u180C', L'\u180D', L'\u180F'}) {
-    const std::wstring name = std::wstring(L"\u182E") + selector + L"\u1823";
-    EXPECT_EQ(MakeSafeFileName(name), name);
   }
 }
 
